@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// Family of a recognised answer or of a found device; stored as a 32-bit signed
+// value in the search thread and in every found device.
+enum DeviceTypeCode : std::int32_t {
+    dtNone = 0,
+    dtGateway = 1,
+    dtIoModule = 2,
+    dtRouter = 3,
+    dtRouterSC = 4,
+};
