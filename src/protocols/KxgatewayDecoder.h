@@ -16,9 +16,9 @@ struct GatewayCommand {
 
 // Device side: reads a received gateway command datagram. Returns None and fills
 // command when the datagram is exactly 9 + L bytes, sums to 0, carries cmdWrite
-// (with items) or cmdNetworkChanged (with L = 0) and its items are all known
+// or cmdNetworkChanged (the latter with L = 0) and its items are all known
 // gateway codes of the right size. Otherwise returns the first reason found
-// (BadLength, BadChecksum, UnknownCommand, UnknownItem, TruncatedItem). Reads
-// nothing outside the length given.
+// (BadLength, BadChecksum, UnknownCommand, UnknownItem, TruncatedItem) and
+// leaves command untouched. Reads nothing outside the length given.
 CommandRefusal DecodeGatewayCommand(const std::uint8_t* data, std::size_t length,
                                     GatewayCommand& command);
