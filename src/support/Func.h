@@ -1,9 +1,57 @@
 #pragma once
 
+#include "support/Fastini.h"
+#include "support/FormGeometry.h"
+#include "support/Monitors.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Small program-wide services shared by the windows.
+
+// The application-data folder, ending in "/"; set once at start-up from GetDataFolder
+// before any search thread runs, read-only afterwards. Tests may set it freely.
+extern std::string DataFolder;
+// The settings file while the program runs; none before OpenSettings and after
+// CloseSettings.
+extern std::unique_ptr<TFastIniFile> Settings;
+
+// The program's data folder for name (the executable's base name when empty), ending
+// in "/": $XDG_DATA_HOME/name/, or $HOME/.local/share/name/ when XDG_DATA_HOME is unset,
+// empty or relative; created with any missing parents. When it cannot be created or
+// is not a folder, the executable's own folder (ending in "/") instead; empty when
+// even that is unknown.
+std::string GetDataFolder(const std::string& name);
+// The running executable's file name without folder and extension; empty when the
+// system does not tell it.
+std::string GetExeBaseName();
+// DataFolder + GetExeBaseName() + ".ini".
+std::string GetSettingsFileName();
+// Loads Settings from DataFolder + fileName, or from GetSettingsFileName() when
+// fileName is empty. An open settings object is closed first (written when modified).
+void OpenSettings(const std::string& fileName);
+// Closes Settings, writing the file when anything changed; nothing when none is open.
+void CloseSettings();
+
+// Stores the window's position in Settings, in the section of its component name;
+// nothing when no settings are open.
+void SaveFormPosition(const TFormGeometry& form);
+// Restores the window's position from Settings (section of its component name), then
+// brings it back onto the monitors; nothing when no settings are open.
+void LoadFormPosition(TFormGeometry& form, const TMonitorList& monitors);
+// The rectangle spanning all monitors; all zeros when there is none.
+TScreenRect GetScreenBounds(const TMonitorList& monitors);
+// Moves the window to left 0 when its left edge lies outside the monitors' span
+// horizontally, and to top 0 when its top edge does vertically. Size stays.
+void KeepFormOnScreen(TFormGeometry& form, const TMonitorList& monitors);
+
+// The version record of an executable (a note the build puts into every program):
+// true and the four numbers set; false, with the numbers untouched, for a file that
+// carries none, cannot be read, or is not a well-formed executable of this machine's
+// byte order.
+bool GetFileVersion(const std::string& fileName, std::uint16_t& major, std::uint16_t& minor,
+                    std::uint16_t& release, std::uint16_t& build);
 
 // The text in UTF-8; empty when the result would need more than 255 bytes or the text
 // is not valid UTF-16 (an unpaired surrogate).

@@ -14,6 +14,7 @@ inline constexpr PlatformFile kNoFile = -1;
 
 // How PlatformOpenFile treats an existing or missing file.
 enum class PlatformDisposition {
+    CreateNew,    // create; fails when the file exists
     OpenAlways,   // open, or create when missing
     CreateAlways, // create, or empty an existing file
     OpenExisting, // open; fails when missing
@@ -62,6 +63,8 @@ bool PlatformMakeFolders(const std::string& folder);
 bool PlatformIsFolder(const std::string& path);
 // The running executable's full path; empty when the system does not tell.
 std::string PlatformExecutablePath();
+// The running process's id.
+int PlatformProcessId();
 // The environment variable's value; empty when unset.
 std::string PlatformEnvironment(const char* name);
 

@@ -64,6 +64,9 @@ PlatformFile PlatformOpenFile(const std::string& path, bool read, bool write,
         flags |= O_RDONLY;
     }
     switch (disposition) {
+    case PlatformDisposition::CreateNew:
+        flags |= O_CREAT | O_EXCL;
+        break;
     case PlatformDisposition::OpenAlways:
         flags |= O_CREAT;
         break;
@@ -245,6 +248,10 @@ std::string PlatformExecutablePath() {
         return {};
     }
     return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+int PlatformProcessId() {
+    return static_cast<int>(::getpid());
 }
 
 std::string PlatformEnvironment(const char* name) {
