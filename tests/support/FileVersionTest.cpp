@@ -93,6 +93,7 @@ std::string Elf32(const ElfSketch& sketch) {
 const std::string kOurs = Note("Zelmo", 1, VersionDesc(3, 1, 4, 15));
 
 ElfSketch With(std::string notes) {
+    ElfSketch sketch;
     sketch.notes = std::move(notes);
     return sketch;
 }
