@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -127,9 +128,15 @@ void TTextViewForm::LoadTail(bool oem, const std::string& file) {
 
 void TTextViewForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
+    if (event->spontaneous()) {
+        return;
     }
+    // A window of its own with its own task bar entry, not a transient of its owner,
+    // so that the desktop does not fold it into the main window.
+    if (QWindow* window = windowHandle()) {
+        window->setTransientParent(nullptr);
+    }
+    FormShow();
 }
 
 void TTextViewForm::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -133,6 +134,9 @@ void TextViewTest::captionAndLayout() {
     QCOMPARE(viewer->CheckBoxUseLog->pos(), QPoint(16, 10));
     QCOMPARE(viewer->Panel1->height(), 35);
     QVERIFY(viewer->Memo->isReadOnly());
+    viewer->show();
+    QVERIFY(viewer->windowHandle() != nullptr);
+    QVERIFY(viewer->windowHandle()->transientParent() == nullptr);
 }
 
 void TextViewTest::useLogSwitch_data() {
