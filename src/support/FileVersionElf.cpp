@@ -51,9 +51,11 @@ bool FindVersionNote(const std::vector<unsigned char>& notes, std::uint64_t alig
         static_assert(sizeof(Elf64_Nhdr) == sizeof(Elf32_Nhdr) && sizeof(Elf32_Nhdr) == 12);
         Elf32_Nhdr header{};
         std::memcpy(&header, notes.data() + at, sizeof header);
+        // Name and description start on the section's alignment, counted from the
+        // section's start.
         const std::uint64_t nameAt = at + sizeof header;
-        const std::uint64_t descAt = nameAt + AlignUp(header.n_namesz, alignment);
-        const std::uint64_t next = descAt + AlignUp(header.n_descsz, alignment);
+        const std::uint64_t descAt = AlignUp(nameAt + header.n_namesz, alignment);
+        const std::uint64_t next = AlignUp(descAt + header.n_descsz, alignment);
         if (descAt + header.n_descsz > notes.size()) {
             return false;
         }

@@ -42,6 +42,19 @@ std::string Note(const std::string& owner, std::uint32_t type, const std::string
     return Bytes(header) + Padded(owner + '\0') + Padded(desc);
 }
 
+// The same in a section aligned to 8, where the padding grows to 8 bytes.
+std::string Note8(const std::string& owner, std::uint32_t type, const std::string& desc) {
+    Elf64_Nhdr header{};
+    header.n_namesz = static_cast<std::uint32_t>(owner.size() + 1);
+    header.n_descsz = static_cast<std::uint32_t>(desc.size());
+    header.n_type = type;
+    std::string note = Bytes(header) + owner + '\0';
+    note.resize((note.size() + 7) / 8 * 8, '\0');
+    note += desc;
+    note.resize((note.size() + 7) / 8 * 8, '\0');
+    return note;
+}
+
 std::string VersionDesc(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
     const std::uint16_t numbers[4] = {a, b, c, d};
     return std::string(reinterpret_cast<const char*>(numbers), sizeof numbers);
@@ -57,6 +70,7 @@ struct ElfSketch {
     std::uint64_t headerOffsetChange = 0;
     int sectionCount = 2;
     int sectionEntrySizeChange = 0;
+    unsigned alignment = 4;
     unsigned char byteOrder = ELFDATA2LSB;
 };
 
@@ -79,7 +93,7 @@ std::string BuildElf(const ElfSketch& sketch, unsigned char elfClass) {
     notes.sh_offset = sizeof(Header) + 2 * sizeof(Section) + sketch.sectionOffsetChange;
     notes.sh_size = static_cast<decltype(notes.sh_size)>(
         static_cast<std::int64_t>(sketch.notes.size()) + sketch.sectionSizeChange);
-    notes.sh_addralign = 4;
+    notes.sh_addralign = sketch.alignment;
     return Bytes(header) + Bytes(none) + Bytes(notes) + sketch.notes;
 }
 
@@ -132,6 +146,13 @@ TEST(GetFileVersion, ReadsWellFormedRecordsOfBothClasses) {
         {"ELF32", Elf32(With(kOurs))},
         {"after a note of another owner",
          Elf64(With(Note("GNU", 3, std::string(20, 'x')) + kOurs))},
+        {"in a section aligned to 8",
+         [] {
+             ElfSketch s = With(Note8("GNU", 5, std::string(12, 'x')) +
+                                Note8("Zelmo", 1, VersionDesc(3, 1, 4, 15)));
+             s.alignment = 8;
+             return Elf64(s);
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
