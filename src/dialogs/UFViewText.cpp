@@ -91,6 +91,7 @@ TTextViewForm::TTextViewForm(QWidget* owner, bool oem, const std::string& file,
     Memo->setObjectName(QStringLiteral("Memo"));
     Memo->setReadOnly(true);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
