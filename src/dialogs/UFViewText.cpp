@@ -117,10 +117,7 @@ TTextViewForm::~TTextViewForm() {
 void TTextViewForm::LoadTail(bool oem, const std::string& file) {
     try {
         const std::string bytes = ReadTail(file);
-        QString text = QString::fromStdU16String(oem ? OemToWide(bytes) : AnsiToWide(bytes));
-        // The log's lines end in CR LF; the editor would take each CR for a line of its own.
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        Memo->setPlainText(text);
+        Memo->setPlainText(QString::fromStdU16String(oem ? OemToWide(bytes) : AnsiToWide(bytes)));
         Memo->moveCursor(QTextCursor::End);
     } catch (...) {
         // Unreadable or vanishing file: the memo keeps what it has.
