@@ -130,11 +130,13 @@ TEST(GatewayFrame, AppenderStopsBeforeTheLengthByteOverflows) {
     EXPECT_TRUE(frame.Items().AppendU32(gpSubnetMask, 1));
     EXPECT_EQ(frame.ItemLength(), 252u);
     EXPECT_FALSE(frame.Items().AppendU32(gpGateway, 1));
-    EXPECT_TRUE(frame.Items().AppendU16(gpModbusTimeout, 1));
-    EXPECT_EQ(frame.ItemLength(), 255u);
-    EXPECT_FALSE(frame.Items().AppendU8(gpDhcp, 1));
+    EXPECT_TRUE(frame.Items().AppendU8(gpDhcp, 1));
+    EXPECT_EQ(frame.ItemLength(), 254u);
+    // Two more bytes would make L = 256, which its one byte cannot say.
+    EXPECT_FALSE(frame.Items().AppendU8(gpMode, 1));
+    EXPECT_EQ(frame.ItemLength(), 254u);
     const std::vector<std::uint8_t> wire = Encoded(frame);
-    EXPECT_EQ(wire.size(), 264u);
+    EXPECT_EQ(wire.size(), 263u);
     EXPECT_EQ(ByteSum(wire), 0);
 }
 
