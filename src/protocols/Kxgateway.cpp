@@ -18,7 +18,7 @@ static_assert(FieldsTile(
     L::Size));
 static_assert(sizeof(GatewayInfo) == L::Size);
 
-constexpr std::array<ItemSpec, 14> GatewayItems = {{
+constexpr std::array<ItemFormat, 14> GatewayItems = {{
     {gpName, 19, false},
     {gpIpAddress, 4, false},
     {gpSubnetMask, 4, false},
@@ -76,7 +76,7 @@ bool IsSameGateway(const GatewayInfo& a, const GatewayInfo& b) {
     return a.Mac() == b.Mac();
 }
 
-std::span<const ItemSpec> GatewayItemTable() {
+std::span<const ItemFormat> GatewayItemTable() {
     return GatewayItems;
 }
 

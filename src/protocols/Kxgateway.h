@@ -132,7 +132,7 @@ enum GatewayItemCode : std::uint8_t {
 };
 
 // Item code -> value size for gateway commands (password: length-prefixed, n <= 72).
-std::span<const ItemSpec> GatewayItemTable();
+std::span<const ItemFormat> GatewayItemTable();
 
 // Byte layout of a gateway command frame: header, L item bytes, checksum.
 namespace GatewayFrameLayout {

@@ -14,26 +14,27 @@ constexpr std::size_t LengthByteLimit = std::numeric_limits<std::uint8_t>::max()
 
 } // namespace
 
-const ItemSpec* FindItemSpec(std::span<const ItemSpec> table, std::uint8_t code) {
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [code](const ItemSpec& spec) { return spec.Code == code; });
+const ItemFormat* FindItemFormat(std::span<const ItemFormat> table, std::uint8_t code) {
+    const auto found = std::find_if(table.begin(), table.end(), [code](const ItemFormat& format) {
+        return format.Code == code;
+    });
     return found == table.end() ? nullptr : &*found;
 }
 
 ItemAppender::ItemAppender(std::span<std::uint8_t> area, std::uint8_t& length,
-                           std::span<const ItemSpec> table)
+                           std::span<const ItemFormat> table)
     : area_(area.first(std::min(area.size(), LengthByteLimit))), length_(length), table_(table) {}
 
 bool ItemAppender::Append(std::uint8_t code, std::span<const std::uint8_t> value) {
-    const ItemSpec* spec = FindItemSpec(table_, code);
-    if (spec == nullptr) {
+    const ItemFormat* format = FindItemFormat(table_, code);
+    if (format == nullptr) {
         return false;
     }
-    if (spec->LengthPrefixed) {
-        if (value.empty() || value[0] != value.size() - 1 || value[0] > spec->ValueSize) {
+    if (format->LengthPrefixed) {
+        if (value.empty() || value[0] != value.size() - 1 || value[0] > format->ValueSize) {
             return false;
         }
-    } else if (value.size() != spec->ValueSize) {
+    } else if (value.size() != format->ValueSize) {
         return false;
     }
     LeWriter writer(area_, length_);
@@ -64,19 +65,19 @@ bool ItemAppender::AppendU32(std::uint8_t code, std::uint32_t value) {
 }
 
 bool ItemAppender::AppendText(std::uint8_t code, std::string_view text) {
-    const ItemSpec* spec = FindItemSpec(table_, code);
-    if (spec == nullptr || spec->LengthPrefixed || spec->ValueSize == 0) {
+    const ItemFormat* format = FindItemFormat(table_, code);
+    if (format == nullptr || format->LengthPrefixed || format->ValueSize == 0) {
         return false;
     }
-    std::vector<std::uint8_t> value(spec->ValueSize, 0);
-    const std::size_t count = std::min<std::size_t>(text.size(), spec->ValueSize - 1u);
+    std::vector<std::uint8_t> value(format->ValueSize, 0);
+    const std::size_t count = std::min<std::size_t>(text.size(), format->ValueSize - 1u);
     std::copy_n(text.begin(), count, value.begin());
     return Append(code, value);
 }
 
 bool ItemAppender::AppendPrefixed(std::uint8_t code, std::string_view text) {
-    const ItemSpec* spec = FindItemSpec(table_, code);
-    if (spec == nullptr || !spec->LengthPrefixed || text.size() > spec->ValueSize) {
+    const ItemFormat* format = FindItemFormat(table_, code);
+    if (format == nullptr || !format->LengthPrefixed || text.size() > format->ValueSize) {
         return false;
     }
     std::vector<std::uint8_t> value;
@@ -108,27 +109,27 @@ const char* RefusalText(CommandRefusal refusal) {
     return "unknown refusal";
 }
 
-CommandRefusal SplitItems(std::span<const std::uint8_t> bytes, std::span<const ItemSpec> table,
+CommandRefusal SplitItems(std::span<const std::uint8_t> bytes, std::span<const ItemFormat> table,
                           std::vector<ParameterItem>& items) {
     items.clear();
     LeReader reader(bytes);
     while (reader.Remaining() > 0) {
         const std::uint8_t code = reader.U8();
-        const ItemSpec* spec = FindItemSpec(table, code);
-        if (spec == nullptr) {
+        const ItemFormat* format = FindItemFormat(table, code);
+        if (format == nullptr) {
             return CommandRefusal::UnknownItem;
         }
         ParameterItem item{code, {}};
-        if (spec->LengthPrefixed) {
+        if (format->LengthPrefixed) {
             const std::uint8_t count = reader.U8();
             const auto text = reader.Bytes(count);
-            if (!reader.Ok() || count > spec->ValueSize) {
+            if (!reader.Ok() || count > format->ValueSize) {
                 return CommandRefusal::TruncatedItem;
             }
             item.Value.push_back(count);
             item.Value.insert(item.Value.end(), text.begin(), text.end());
         } else {
-            const auto value = reader.Bytes(spec->ValueSize);
+            const auto value = reader.Bytes(format->ValueSize);
             if (!reader.Ok()) {
                 return CommandRefusal::TruncatedItem;
             }

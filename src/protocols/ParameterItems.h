@@ -7,7 +7,7 @@
 #include <vector>
 
 // What one parameter item code carries after its code byte.
-struct ItemSpec {
+struct ItemFormat {
     std::uint8_t Code;
     // Fixed value size in bytes; for a length-prefixed item, the largest n.
     std::uint8_t ValueSize;
@@ -16,7 +16,7 @@ struct ItemSpec {
 };
 
 // The table entry of a code, or nullptr when the table does not know it.
-const ItemSpec* FindItemSpec(std::span<const ItemSpec> table, std::uint8_t code);
+const ItemFormat* FindItemFormat(std::span<const ItemFormat> table, std::uint8_t code);
 
 // One parameter item of a command frame: its code and its value bytes exactly as
 // they travel (for a length-prefixed item, the length byte and the bytes).
@@ -38,7 +38,7 @@ public:
     // area: the frame's item bytes (their count is the frame's item capacity);
     // length: the frame's L byte; table: the codes of the device family.
     ItemAppender(std::span<std::uint8_t> area, std::uint8_t& length,
-                 std::span<const ItemSpec> table);
+                 std::span<const ItemFormat> table);
 
     bool Append(std::uint8_t code, std::span<const std::uint8_t> value);
     bool AppendU8(std::uint8_t code, std::uint8_t value);
@@ -59,7 +59,7 @@ public:
 private:
     std::span<std::uint8_t> area_;
     std::uint8_t& length_;
-    std::span<const ItemSpec> table_;
+    std::span<const ItemFormat> table_;
 };
 
 // Why a device refuses a received command frame.
@@ -81,5 +81,5 @@ const char* RefusalText(CommandRefusal refusal);
 // items, or UnknownItem / TruncatedItem (items then undefined) when a code is
 // not in the table, a value runs past the end, or a length prefix exceeds the
 // code's largest n. Never reads outside bytes.
-CommandRefusal SplitItems(std::span<const std::uint8_t> bytes, std::span<const ItemSpec> table,
+CommandRefusal SplitItems(std::span<const std::uint8_t> bytes, std::span<const ItemFormat> table,
                           std::vector<ParameterItem>& items);

@@ -33,7 +33,7 @@ static_assert(FieldsTile(std::array{F::Command, F::Mac, F::Challenge, F::Length,
 static_assert(F::Sealed.Offset == F::Length.Offset &&
               F::Sealed.Offset + F::Sealed.Size == F::Checksum.Offset && F::Sealed.Size % 16 == 0);
 
-constexpr std::array<ItemSpec, 17> RouterItems = {{
+constexpr std::array<ItemFormat, 17> RouterItems = {{
     {rpName, 19, false},
     {rpIpAddress, 4, false},
     {rpSubnetMask, 4, false},
@@ -68,7 +68,7 @@ bool IsSameRouter(const RouterInfo& a, const RouterInfo& b) {
     return a.Mac() == b.Mac();
 }
 
-std::span<const ItemSpec> RouterItemTable() {
+std::span<const ItemFormat> RouterItemTable() {
     return RouterItems;
 }
 

@@ -207,7 +207,7 @@ enum RouterItemCode : std::uint8_t {
 };
 
 // Item code -> value size for router commands.
-std::span<const ItemSpec> RouterItemTable();
+std::span<const ItemFormat> RouterItemTable();
 
 // Byte layout of the 152-byte router command frame.
 namespace RouterFrameLayout {
