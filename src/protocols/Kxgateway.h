@@ -140,7 +140,7 @@ inline constexpr std::size_t Command = 0;    // cmdWrite or cmdNetworkChanged
 inline constexpr std::size_t Mac = 1;        // 6 bytes: the addressed gateway
 inline constexpr std::size_t Length = 7;     // L, item bytes that follow
 inline constexpr std::size_t Items = 8;      // L item bytes, then the checksum
-inline constexpr std::size_t MaxItems = 256; // largest L the buffer holds
+inline constexpr std::size_t MaxItems = 256; // item room of the buffer; L itself stops at 255
 inline constexpr std::size_t MinSize = 9;    // header, L = 0, checksum
 inline constexpr std::size_t MaxSize = 265;  // buffer size handed to the search thread
 } // namespace GatewayFrameLayout
@@ -153,7 +153,7 @@ public:
     // byte and the MAC.
     GatewayCommandFrame(std::uint8_t command, const MacAddress& mac);
 
-    // Appender for this frame's items (at most 256 item bytes; codes and value
+    // Appender for this frame's items (at most 255 item bytes, as L is one byte; codes and value
     // sizes from GatewayItemTable()). It refers to this frame.
     ItemAppender Items();
     // L, the item bytes appended so far.

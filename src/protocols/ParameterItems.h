@@ -32,7 +32,7 @@ struct ParameterItem {
 // must not outlive the frame it was made for. Every append checks the code
 // against the family's table and the value against the code's size and refuses
 // (returns false, frame unchanged) an unknown code, a wrong value size or an
-// item that would not fit in the area.
+// item that would not fit in the area or would make L exceed 255.
 class ItemAppender {
 public:
     // area: the frame's item bytes (their count is the frame's item capacity);
