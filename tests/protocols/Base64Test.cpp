@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 
 namespace {
@@ -82,6 +83,25 @@ TEST(Base64Decode, KnownTexts) {
         EXPECT_EQ(length, c.bytes.size());
         EXPECT_EQ(std::string(out.data(), length), c.bytes);
         EXPECT_EQ(out[length], '\0');
+    }
+}
+
+// Below 0x80 the devices' encoding is the standard one, so texts come back.
+TEST(Base64, SevenBitTextsRoundTrip) {
+    std::mt19937 random(1321);
+    for (std::size_t size = 0; size <= 93; ++size) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (char& c : bytes) {
+            c = static_cast<char>(random() % 0x80);
+        }
+        std::array<char, 128> text{};
+        ASSERT_TRUE(Base64Encode(bytes, text.data(), text.size()));
+        EXPECT_EQ(std::string(text.data()).size(), (size + 2) / 3 * 4);
+        std::array<char, 128> decoded{};
+        std::size_t length = 0;
+        ASSERT_TRUE(Base64Decode(text.data(), decoded.data(), decoded.size(), &length));
+        EXPECT_EQ(std::string(decoded.data(), length), bytes);
     }
 }
 
