@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocols/CommandByte.h"
 #include "protocols/FixedRecord.h"
 #include "protocols/ParameterItems.h"
 
@@ -108,10 +109,6 @@ bool ParseGatewayInfo(const std::uint8_t* data, std::size_t length, GatewayInfo&
 
 // Two gateway records describe the same device when their MAC fields are equal.
 bool IsSameGateway(const GatewayInfo& a, const GatewayInfo& b);
-
-// Command bytes of gateway frames; routers use cmdWrite too.
-inline constexpr std::uint8_t cmdWrite = 0x57;          // 'W': parameter items follow
-inline constexpr std::uint8_t cmdNetworkChanged = 0x4E; // 'N': network settings changed
 
 // Parameter item codes of gateway commands.
 enum GatewayItemCode : std::uint8_t {

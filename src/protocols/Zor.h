@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocols/CommandByte.h"
 #include "protocols/FixedRecord.h"
 #include "protocols/ParameterItems.h"
 

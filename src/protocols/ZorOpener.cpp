@@ -3,7 +3,6 @@
 #include "protocols/Aes.h"
 #include "protocols/ByteOrder.h"
 #include "protocols/FrameChecksum.h"
-#include "protocols/Kxgateway.h"
 
 #include <algorithm>
 #include <array>
