@@ -55,10 +55,12 @@ std::string AddDevice(const nlohmann::json& object, const DeviceCommon& common,
 std::string ParseGenerateSpec(std::string_view spec, std::vector<GenerateEntry>& entries) {
     std::vector<GenerateEntry> read;
     std::size_t total = 0;
-    while (!spec.empty()) {
+    bool more = !spec.empty();
+    while (more) {
         const std::size_t comma = spec.find(',');
         const std::string_view part = spec.substr(0, comma);
-        spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+        more = comma != std::string_view::npos;
+        spec = more ? spec.substr(comma + 1) : std::string_view();
         const std::size_t colon = part.find(':');
         const auto family = FamilyFromName(part.substr(0, colon));
         std::size_t count = 0;
@@ -76,9 +78,6 @@ std::string ParseGenerateSpec(std::string_view spec, std::vector<GenerateEntry>&
             return "more than " + std::to_string(MaxDevices) + " devices";
         }
         read.push_back({*family, count});
-    }
-    if (read.empty()) {
-        return "nothing to generate";
     }
     entries = std::move(read);
     return "";

@@ -20,8 +20,8 @@ struct GenerateEntry {
 inline constexpr std::size_t MaxDevices = 1000000;
 
 // Reads "gateway:1000,router:10,io-module:5,router-sc:2" (families as
-// FamilyName spells them, counts of at least 1). Returns an error text, empty
-// on success; entries is then filled.
+// FamilyName spells them, counts of at least 1; an empty spec gives no
+// entries). Returns an error text, empty on success; entries is then filled.
 std::string ParseGenerateSpec(std::string_view spec, std::vector<GenerateEntry>& entries);
 
 // What the devices share unless their JSON says otherwise.
