@@ -1,0 +1,248 @@
+#include "config/GatewayConfig.h"
+
+#include "config/PageRules.h"
+#include "protocols/Auth.h"
+#include "protocols/Kxgateway.h"
+#include "search/FoundDeviceList.h"
+#include "search/Ipadr.h"
+#include "support/Ansi.h"
+#include "support/Func.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Item counts of the page's combos and radio group; an index outside them is no
+// selection.
+constexpr int kParityItems = 3;
+constexpr int kStopBitsItems = 2;
+constexpr int kModeItems = 2;
+
+// Modbus timeouts a gateway accepts, in milliseconds.
+constexpr std::int32_t kMinTimeout = 1;
+constexpr std::int32_t kMaxTimeout = 5000;
+
+// The longest PasswordText a gateway stores.
+constexpr std::size_t kMaxPasswordText = 72;
+
+// Stands in the log for a password and for its PasswordText.
+constexpr const char* kHidden = "********";
+
+// The gateway record of the selected device, or null when none is selected or
+// it is no gateway.
+const GatewayInfo* SelectedGateway(const FOUND_DEVICE* device) {
+    if (device == nullptr || device->DeviceType != dtGateway) {
+        return nullptr;
+    }
+    return &device->GatewayInfo;
+}
+
+std::vector<std::uint8_t> WireBytes(GatewayCommandFrame& frame) {
+    std::vector<std::uint8_t> bytes(frame.WireSize());
+    frame.Encode(bytes);
+    return bytes;
+}
+
+// One 'W' command to a gateway, filled item by item while its page is compared
+// with the gateway's last answer.
+class GatewayCommand {
+public:
+    explicit GatewayCommand(const GatewayInfo& info)
+        : mac_(info.Mac()), macText_(MacToText(mac_)), frame_(cmdWrite, mac_),
+          items_(frame_.Items()) {}
+    GatewayCommand(const GatewayCommand&) = delete;
+    GatewayCommand& operator=(const GatewayCommand&) = delete;
+
+    ItemAppender& Items() { return items_; }
+    void Log(std::string line) { lines_.push_back(std::move(line)); }
+    // The last "%s" of every log line.
+    const char* MacText() const { return macText_.c_str(); }
+
+    // Common end of every page: nothing changed stops; otherwise the frame is
+    // closed and queued when the device has a thread, followed on a network
+    // change by the 'N' frame and the restart.
+    ConfigResult Finish(const FOUND_DEVICE& device, bool networkChanged) {
+        ConfigResult result;
+        if (items_.Length() == 0) {
+            result.Stop = ConfigStop::NothingChanged;
+            return result;
+        }
+        result.Stop = ConfigStop::None;
+        result.Command = WireBytes(frame_);
+        result.LogLines = std::move(lines_);
+        if (device.Thread == nullptr) {
+            return result;
+        }
+        result.Queue.push_back({tkGatewayCommand, result.Command});
+        if (networkChanged) {
+            GatewayCommandFrame changed(cmdNetworkChanged, mac_);
+            result.Queue.push_back({tkGatewayCommand, WireBytes(changed)});
+            result.RestartCountdown = RestartTicks;
+        }
+        return result;
+    }
+
+private:
+    MacAddress mac_;
+    std::string macText_;
+    GatewayCommandFrame frame_;
+    ItemAppender items_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace
+
+ConfigResult UpdateGatewayNetwork(const GatewayNetworkPage& page, const FOUND_DEVICE* device) {
+    const GatewayInfo* info = SelectedGateway(device);
+    if (info == nullptr) {
+        return {};
+    }
+    GatewayCommand command(*info);
+    bool networkChanged = false;
+
+    const std::string name = DeviceNameFromEdit(page.EditName);
+    if (name != info->Name()) {
+        command.Items().AppendText(gpName, name);
+        networkChanged = true;
+        command.Log(FormatText(" Update hostname: %s (%s)", name.c_str(), command.MacText()));
+    }
+
+    const std::uint32_t ip = TextToAddress(page.EditIP);
+    if (ip == 0) {
+        return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
+    }
+    if (!SameAddress(ip, info->IpAddress())) {
+        command.Items().AppendU32(gpIpAddress, ip);
+        networkChanged = true;
+        command.Log(
+            FormatText(" Update IP: %s (%s)", AddressToText(ip).c_str(), command.MacText()));
+    }
+
+    const std::uint32_t mask = TextToAddress(page.EditMask);
+    if (!SameAddress(mask, info->SubnetMask())) {
+        command.Items().AppendU32(gpSubnetMask, mask);
+        networkChanged = true;
+        command.Log(
+            FormatText(" Update mask: %s (%s)", AddressToText(mask).c_str(), command.MacText()));
+    }
+
+    const std::uint32_t gateway = TextToAddress(page.EditGateway);
+    if (gateway == 0) {
+        return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
+    }
+    if (!SameAddress(gateway, info->Gateway())) {
+        command.Items().AppendU32(gpGateway, gateway);
+        networkChanged = true;
+        command.Log(FormatText(" Update gateway: %s (%s)", AddressToText(gateway).c_str(),
+                               command.MacText()));
+    }
+
+    const std::uint32_t allowedIp = TextToAddress(page.EditAllowIP);
+    if (!SameAddress(allowedIp, info->AllowedIp())) {
+        command.Items().AppendU32(gpAllowedIp, allowedIp);
+        command.Log(FormatText(" Update AllowIP: %s (%s)", AddressToText(allowedIp).c_str(),
+                               command.MacText()));
+    }
+
+    const std::uint32_t allowedMask = TextToAddress(page.EditAllowMask);
+    if (!SameAddress(allowedMask, info->AllowedMask())) {
+        command.Items().AppendU32(gpAllowedMask, allowedMask);
+        command.Log(FormatText(" Update AllowMask: %s (%s)", AddressToText(allowedMask).c_str(),
+                               command.MacText()));
+    }
+
+    const std::uint8_t dhcp = page.CheckBoxDHCP ? 1 : 0;
+    if (dhcp != info->Dhcp()) {
+        command.Items().AppendU8(gpDhcp, dhcp);
+        networkChanged = true;
+        command.Log(FormatText(" Update DHCP: %d (%s)", dhcp, command.MacText()));
+    }
+
+    return command.Finish(*device, networkChanged);
+}
+
+ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE* device) {
+    const GatewayInfo* info = SelectedGateway(device);
+    if (info == nullptr) {
+        return {};
+    }
+    GatewayCommand command(*info);
+
+    const int baud = page.ComboBoxBaudRate;
+    if (baud >= 0 && baud < static_cast<int>(GatewayBaudRates.size()) &&
+        GatewayBaudRates[static_cast<std::size_t>(baud)] != info->BaudRate()) {
+        const std::uint32_t rate = GatewayBaudRates[static_cast<std::size_t>(baud)];
+        command.Items().AppendU32(gpBaudRate, rate);
+        command.Log(FormatText(" Update baudrate: %d (%s)", static_cast<std::int32_t>(rate),
+                               command.MacText()));
+    }
+
+    const int parity = page.ComboBoxParity;
+    if (parity >= 0 && parity < kParityItems && parity != info->Parity()) {
+        command.Items().AppendU8(gpParity, static_cast<std::uint8_t>(parity));
+        command.Log(FormatText(" Update parity: %s (%s)",
+                               WideToAnsi(page.ComboBoxParityText).c_str(), command.MacText()));
+    }
+
+    const int stopBits = page.ComboBoxStopBits + 1;
+    if (page.ComboBoxStopBits >= 0 && page.ComboBoxStopBits < kStopBitsItems &&
+        stopBits != info->StopBits()) {
+        command.Items().AppendU8(gpStopBits, static_cast<std::uint8_t>(stopBits));
+        command.Log(FormatText(" Update stopbits: %d (%s)", stopBits, command.MacText()));
+    }
+
+    const std::int32_t timeout = TextToInt(page.EditTimeout);
+    if (timeout >= kMinTimeout && timeout <= kMaxTimeout && timeout != info->ModbusTimeout()) {
+        command.Items().AppendU16(gpModbusTimeout, static_cast<std::uint16_t>(timeout));
+        command.Log(FormatText(" Update timeout: %d (%s)", timeout, command.MacText()));
+    }
+
+    const std::uint8_t terminator = page.CheckBoxTerminator ? 1 : 0;
+    if (terminator != info->Terminator()) {
+        command.Items().AppendU8(gpTerminator, terminator);
+        command.Log(FormatText(" Update Terminator: %d (%s)", terminator, command.MacText()));
+    }
+
+    return command.Finish(*device, false);
+}
+
+ConfigResult UpdateGatewayMode(const GatewayModePage& page, const FOUND_DEVICE* device) {
+    const GatewayInfo* info = SelectedGateway(device);
+    if (info == nullptr) {
+        return {};
+    }
+    GatewayCommand command(*info);
+
+    const int mode = page.RadioGroupMode;
+    if (mode >= 0 && mode < kModeItems && mode != info->Mode()) {
+        command.Items().AppendU8(gpMode, static_cast<std::uint8_t>(mode));
+        command.Log(FormatText(" Update mode: %d (%s)", mode, command.MacText()));
+    }
+
+    return command.Finish(*device, false);
+}
+
+ConfigResult UpdateGatewayPassword(const GatewayPasswordPage& page, const FOUND_DEVICE* device) {
+    // An empty PasswordText means the password could not be encoded at all
+    // (too long for the encoder); sending it would clear the gateway's password.
+    const std::string passwordText = EncodePassword(page.EditPassword);
+    if (passwordText.empty() || passwordText.size() > kMaxPasswordText) {
+        return RefusedResult(PasswordTooLongKey, PasswordTooLongText);
+    }
+    const GatewayInfo* info = SelectedGateway(device);
+    if (info == nullptr) {
+        return {};
+    }
+    const std::string stored = info->Password();
+    if (passwordText == stored || (page.EditPassword.empty() && stored.empty())) {
+        ConfigResult unchanged;
+        unchanged.Stop = ConfigStop::NothingChanged;
+        return unchanged;
+    }
+    GatewayCommand command(*info);
+    command.Items().AppendPrefixed(gpPassword, passwordText);
+    command.Log(FormatText(" Update Password: %s (%s) (%s)", kHidden, kHidden, command.MacText()));
+    return command.Finish(*device, false);
+}
