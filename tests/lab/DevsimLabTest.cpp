@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <csignal>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -284,6 +286,71 @@ TEST_F(DevsimLabTest, ListenAddressIsWhereAnswersComeFrom) {
     OpenSocket(pc, "ZELMO_LAB_PC_IF1");
     ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
     EXPECT_EQ(ReceiveOne(pc).Source, second);
+    EXPECT_EQ(devsim_.Stop(), 0);
+}
+
+// However the answers are timed, every device's answer arrives.
+TEST_F(DevsimLabTest, PacedJitteredAndBurstAnswersAllArrive) {
+    const std::vector<std::vector<std::string>> timings = {
+        {}, {"--pace-us", "0"}, {"--jitter-ms", "20", "--seed", "7"}, {"--burst"}};
+    for (const auto& timing : timings) {
+        SCOPED_TRACE(testing::PrintToString(timing));
+        std::vector<std::string> options = {"--generate", "gateway:40,router:10"};
+        options.insert(options.end(), timing.begin(), timing.end());
+        StartDevsim(nullptr, "ZELMO_LAB_DEV1", options);
+        LabSocket pc;
+        OpenSocket(pc, "ZELMO_LAB_PC_IF1");
+        ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+        std::set<MacAddress> macs;
+        for (int i = 0; i < 50; ++i) {
+            LabDatagram answer;
+            ASSERT_TRUE(pc.Receive(answer)) << "answer " << i + 1 << " never came";
+            GatewayInfo gateway;
+            RouterInfo router;
+            if (ParseGatewayInfo(answer.Bytes.data(), answer.Bytes.size(), gateway)) {
+                macs.insert(gateway.Mac());
+            } else if (ParseRouterInfo(answer.Bytes.data(), answer.Bytes.size(), router)) {
+                macs.insert(router.Mac());
+            }
+        }
+        EXPECT_EQ(macs.size(), 50u);
+        EXPECT_EQ(devsim_.Stop(), 0);
+    }
+}
+
+// Bound to one interface, the simulator hears nothing from the other network.
+TEST_F(DevsimLabTest, InterfaceOptionLimitsWhereItListens) {
+    const std::string interface = LabValue("ZELMO_LAB_DUAL_IF2");
+    StartDevsim(json::array({{{"family", "gateway"}}}), "ZELMO_LAB_DUAL",
+                {"--interface", interface});
+    LabSocket first;
+    LabSocket second;
+    OpenSocket(first, "ZELMO_LAB_PC_IF1");
+    OpenSocket(second, "ZELMO_LAB_PC_IF2");
+    ASSERT_TRUE(first.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ASSERT_TRUE(second.Send("KX-TCPGateway", Broadcast, DevicePort));
+    EXPECT_EQ(ReceiveOne(second).Source, LabValue("ZELMO_LAB_DUAL_IF2_ADDR"));
+    EXPECT_EQ(devsim_.Stop(), 0);
+    std::vector<std::string> heardOn;
+    for (const json& event : Events()) {
+        if (event["event"] == "received") {
+            heardOn.push_back(event["endpoint"]);
+        }
+    }
+    EXPECT_EQ(heardOn, std::vector<std::string>{interface});
+}
+
+// SIGUSR1 is handled before a datagram that follows it.
+TEST_F(DevsimLabTest, StateIsWrittenOnRequest) {
+    StartDevsim(json::array({{{"family", "router"}, {"name", "Asked"}}}), "ZELMO_LAB_DEV1");
+    ASSERT_TRUE(std::filesystem::remove(dir_.File("state.json"))) << "written at start";
+    devsim_.Signal(SIGUSR1);
+    LabSocket pc;
+    OpenSocket(pc, "ZELMO_LAB_PC_IF1");
+    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ReceiveOne(pc);
+    ASSERT_TRUE(dir_.Exists("state.json"));
+    EXPECT_EQ(json::parse(dir_.Read("state.json"))["devices"][0]["name"], "Asked");
     EXPECT_EQ(devsim_.Stop(), 0);
 }
 
