@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// A working device of the family with every field set: the device at position
-// index of the simulator's list. MAC addresses (locally administered,
+// A working device of the family (dtGateway, dtIoModule, dtRouter, dtRouterSC;
+// any other value gives an I/O module) with every field set: the device at
+// position index of the simulator's list. MAC addresses (locally administered,
 // 02:5A:family:index), serial numbers, names, addresses and router tokens
 // differ from index to index, so a list of defaults holds distinct devices.
 SimDevice MakeDefaultDevice(DeviceTypeCode family, std::size_t index);

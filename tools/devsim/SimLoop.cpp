@@ -26,6 +26,8 @@ using Clock = SimDevice::Clock;
 using nlohmann::json;
 
 constexpr std::uint32_t Broadcast = 0xFFFFFFFF;
+// A flood of datagrams must not hold off signals, restarts and paced answers.
+constexpr int DatagramsPerWake = 64;
 
 // An answer waiting for its time to go out.
 struct PendingAnswer {
@@ -166,7 +168,7 @@ bool Simulator::TakeSignals() {
 
 void Simulator::Drain(std::size_t endpoint) {
     ReceivedDatagram datagram;
-    while (endpoints_[endpoint].Receive(datagram)) {
+    for (int i = 0; i < DatagramsPerWake && endpoints_[endpoint].Receive(datagram); ++i) {
         Handle(endpoint, datagram);
     }
 }
