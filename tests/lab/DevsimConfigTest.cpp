@@ -5,6 +5,7 @@
 #include "DeviceConfig.h"
 #include "DeviceDefaults.h"
 #include "DeviceJson.h"
+#include "ItemJson.h"
 #include "JsonValues.h"
 #include "SameRecord.h"
 #include "protocols/Auth.h"
@@ -335,6 +336,51 @@ TEST(DeviceConfigTest, CommonSettingsReachEveryDevice) {
     EXPECT_EQ(devices[2].Reply(), ReplyMode::Broadcast);
     for (const SimDevice& device : devices) {
         EXPECT_EQ(device.RestartTime(), std::chrono::milliseconds(50));
+    }
+}
+
+// Commands in the event log: each item named by its device key, its value in
+// the configuration's form.
+TEST(ItemsJsonTest, NamesAndDecodesEveryValueKind) {
+    struct Case {
+        DeviceTypeCode Family;
+        ParameterItem Item;
+        json Expected;
+    };
+    const std::vector<Case> cases = {
+        {dtGateway,
+         {gpIpAddress, {10, 77, 1, 77}},
+         {{"code", 3}, {"name", "ipAddress"}, {"value", "10.77.1.77"}}},
+        {dtGateway,
+         {gpName, {'P', 'u', 'm', 'p', 0, 0}},
+         {{"code", 1}, {"name", "name"}, {"value", "Pump"}}},
+        {dtGateway,
+         {gpName, {'K', 0xFC, 'h', 'l', 0}},
+         {{"code", 1}, {"name", "name"}, {"value", "K\xC3\xBChl"}}},
+        {dtGateway,
+         {gpPassword, {4, 'M', 'T', 'o', '='}},
+         {{"code", 17}, {"name", "passwordText"}, {"value", "MTo="}}},
+        {dtGateway,
+         {gpModbusTimeout, {0x88, 0x13}},
+         {{"code", 13}, {"name", "modbusTimeout"}, {"value", 5000}}},
+        {dtGateway,
+         {gpBaudRate, {0x00, 0xC2, 0x01, 0x00}},
+         {{"code", 10}, {"name", "baudRate"}, {"value", 115200}}},
+        {dtRouter,
+         {rpBipPort, {0xC0, 0xBA}},
+         {{"code", 30}, {"name", "bipPort"}, {"value", 47808}}},
+        {dtRouter,
+         {rpDnsServer, {10, 77, 2, 53}},
+         {{"code", 11}, {"name", "dnsServer"}, {"value", "10.77.2.53"}}},
+        {dtRouter,
+         {rpEthOutOfService, {1}},
+         {{"code", 42}, {"name", "ethOutOfService"}, {"value", 1}}},
+        {dtRouter, {99, {0xAB, 0x01}}, {{"code", 99}, {"value", "AB01"}}},
+        {dtGateway, {2, {1, 2, 3, 4}}, {{"code", 2}, {"value", "01020304"}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Expected.dump());
+        EXPECT_EQ(ItemsJson(test.Family, {test.Item}), json::array({test.Expected}));
     }
 }
 
