@@ -1,0 +1,215 @@
+#include "app/UFMain.h"
+
+#include "app/DevicePages.h"
+#include "app/Str.h"
+#include "dialogs/QtWindows.h"
+#include "dialogs/UFAbout.h"
+#include "dialogs/UFViewText.h"
+#include "search/LocalInterfaces.h"
+#include "support/Func.h"
+#include "support/Log.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The program's name for its data folder, settings and log.
+constexpr const char* ProgramName = "Zelmo_Search_Utility";
+constexpr const char* SettingsFile = "Zelmo_Search_Utility.ini";
+constexpr const char* LogFile = "Zelmo_Search_Utility.log";
+constexpr const char* LogViewerCaption = "Zelmo_Search_Utility log";
+constexpr const char* MainSection = "FormVIRoduviMain";
+constexpr const char* ListSection = "ListView";
+
+// The search repeats on this tick after a device was told to restart.
+bool CountDown(std::int32_t& countdown) {
+    if (countdown == 0) {
+        return false;
+    }
+    --countdown;
+    return countdown == 0;
+}
+
+} // namespace
+
+TMainWindowServices SystemServices() {
+    return {[] { return EnumerateInterfaces(); },
+            [](const QUrl& url) { QDesktopServices::openUrl(url); },
+            QCoreApplication::applicationDirPath()};
+}
+
+TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
+    : MainThread([this] {
+          // On a search thread: the main thread's event loop runs the hand-over.
+          QMetaObject::invokeMethod(
+              this, [this] { MainThread.Pump(); }, Qt::QueuedConnection);
+      }),
+      Threads(MainThread, [this](TVIRoduviThread& thread) { ResultHandler(thread); }),
+      services_(std::move(services)) {
+    CreateControls();
+    ConnectEvents();
+    DataFolder = GetDataFolder(ProgramName);
+    PageControl1->setCurrentIndex(0);
+    // Sees every key press of the window's controls before they do.
+    qApp->installEventFilter(this);
+    FormCreate();
+    Timer1->start();
+}
+
+TFormVIRoduviMain::~TFormVIRoduviMain() {
+    // Threads that wait in a hand-over are served while they end, so the list and its
+    // rows must still exist here.
+    Threads.Clear();
+    Devices.Clear();
+    UnloadLanguage();
+}
+
+void TFormVIRoduviMain::FormCreate() {
+    OpenSettings(SettingsFile);
+    UseLog = Settings->ReadBool(MainSection, "UseLog", false);
+    LogFileName = DataFolder + LogFile;
+    LogPrint("INF: Application started", 1);
+    LanguageFile = Settings->ReadString(MainSection, "Lng", "");
+    ListLanguageFiles();
+    BuildLanguageMenu();
+    Interfaces = services_.EnumerateInterfaces();
+    ShowSelectedDevice();
+    for (const std::string& address : Interfaces) {
+        Threads.AddThread(address);
+    }
+}
+
+void TFormVIRoduviMain::FormShow() {
+    if (!Settings) {
+        return;
+    }
+    // Sizes come from the layout, which runs only when the window is about to show.
+    layout()->activate();
+    const int panel = Settings->ReadInteger(MainSection, "Panel", PanelMain->width());
+    TWidgetGeometry geometry(*this);
+    LoadFormPosition(geometry, ScreenMonitors());
+    layout()->activate();
+    Splitter1->setSizes(
+        {panel, std::max(0, Splitter1->width() - panel - Splitter1->handleWidth())});
+    TTreeViewColumns columns(*ListView1);
+    Settings->ReadListColumns(ListSection, &columns);
+}
+
+void TFormVIRoduviMain::FormClose() {
+    if (TextViewForm) {
+        TextViewForm->close();
+    }
+    if (Settings) {
+        const TTreeViewColumns columns(*ListView1);
+        Settings->WriteListColumns(ListSection, &columns);
+        SaveFormPosition(TWidgetGeometry(*this));
+        Settings->WriteInteger(MainSection, "Panel", PanelMain->width());
+        Settings->WriteBool(MainSection, "UseLog", UseLog);
+    }
+    CloseSettings();
+    LogPrint("INF: Application closed", 1);
+}
+
+void TFormVIRoduviMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TFormVIRoduviMain::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    event->accept();
+}
+
+bool TFormVIRoduviMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+        if (widget && widget->window() == this && key->key() == Qt::Key_L &&
+            (key->modifiers() & both) == both) {
+            OpenLogViewer();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               (watched == LabelCurIP || watched == LabelCurIP_Drav)) {
+        LabelCurIPClick();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormVIRoduviMain::mExitClick() {
+    close();
+}
+
+void TFormVIRoduviMain::mAboutClick() {
+    ShowFormAbout(this);
+}
+
+void TFormVIRoduviMain::mStartSearchClick() {
+    StartSearch();
+}
+
+void TFormVIRoduviMain::PopupMenu1Popup() {
+    mStartSearch->setText(TranslateQ(47, "Start search"));
+    mClear->setText(TranslateQ(74, "Clear"));
+}
+
+void TFormVIRoduviMain::ListView1Click() {
+    ShowSelectedDevice();
+}
+
+void TFormVIRoduviMain::ListView1DblClick() {
+    OpenDeviceWebPage();
+}
+
+void TFormVIRoduviMain::LabelCurIPClick() {
+    OpenDeviceWebPage();
+}
+
+void TFormVIRoduviMain::OpenLogViewer() {
+    if (TextViewForm) {
+        TextViewForm->close();
+    }
+    auto* viewer = new TTextViewForm(this, false, LogFileName, LogViewerCaption);
+    viewer->show();
+}
+
+void TFormVIRoduviMain::Timer1Timer() {
+    if (CountDown(RestartCountdown)) {
+        StartSearch();
+    }
+}
+
+void TFormVIRoduviMain::StartSearch() {
+    Threads.StartSearch();
+    emit SearchStarted();
+}
+
+void TFormVIRoduviMain::OpenDeviceWebPage() {
+    const FOUND_DEVICE* device = SelectedDevice();
+    if (!device) {
+        return;
+    }
+    if (const auto address = DeviceCurrentAddress(*device)) {
+        services_.OpenUrl(QUrl(QString::fromStdString(DeviceWebUrl(*address))));
+    }
+}

@@ -1,0 +1,261 @@
+#pragma once
+
+#include "search/FoundDeviceList.h"
+#include "search/MainThreadQueue.h"
+#include "search/VIRoduviThreadList.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class TRadioGroup;
+
+// What the main window takes from the system around it; tests hand in their own.
+struct TMainWindowServices {
+    // The local IPv4 addresses to search on, one search thread each (and their log
+    // lines).
+    std::function<std::vector<std::string>()> EnumerateInterfaces;
+    // Opens a device's web page in the user's browser.
+    std::function<void(const QUrl&)> OpenUrl;
+    // The program folder, which holds the "Lng" folder of language files.
+    QString ProgramFolder;
+};
+
+// The machine's interfaces, the desktop's browser and the executable's folder.
+TMainWindowServices SystemServices();
+
+// The program's one main window: the device list on the left, the selected device's
+// pages on the right. It owns the found devices and the search threads; their answers
+// reach ResultHandler on the main thread through the window's event loop.
+class TFormVIRoduviMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window and its controls, sets the data folder, then runs FormCreate:
+    // settings, log, language, interfaces and one started search thread per interface.
+    explicit TFormVIRoduviMain(TMainWindowServices services = SystemServices());
+    // Stops every search thread (serving their last answers), then frees the devices.
+    ~TFormVIRoduviMain() override;
+
+    // Start-up and shutdown.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    // Commands.
+    void mExitClick();
+    void mAboutClick();
+    void mStartSearchClick();
+    void mClearClick();
+    void PopupMenu1Popup();
+    void ListView1Click();
+    void ListView1DblClick();
+    void LabelCurIPClick();
+    // Ctrl+Shift+L: replaces an open log viewer by a new one on the log file.
+    void OpenLogViewer();
+    // One tick of the restart countdown: StartSearch when it has just reached 0.
+    void Timer1Timer();
+
+    // Takes one recognised answer of a search thread into the list (new row or refreshed
+    // row) and redraws the pages when that row is selected. Keeps nothing of thread.
+    void ResultHandler(TVIRoduviThread& thread);
+
+    // Brings the pages in line with the selected row; asks for a protected gateway's
+    // password the first time that gateway is shown. Does nothing while the password
+    // prompt is open.
+    void ShowSelectedDevice();
+    // Asks the user for a password in the modal prompt over owner and returns its
+    // stored form (EncodePassword of the text typed).
+    std::string AskRouterPassword(QWidget* owner);
+
+    // Language menu.
+    void ListLanguageFiles();
+    void BuildLanguageMenu();
+    void SelectLanguage(int index);
+    void ApplyLanguage();
+
+    // The gateway and router DHCP rules: address edits are enabled when DHCP is off.
+    void CheckBoxDHCPClick();
+    void CheckBoxDHCP_ZorClick();
+
+    // Fields (declared before the threads, which use them until they have stopped).
+    TMainThreadQueue MainThread;
+    FOUND_DEVICE_LIST Devices;
+    TVIRoduviThreadList Threads;
+    std::vector<std::string> Interfaces;
+    std::vector<std::string> LanguageFiles;
+    std::string LanguageFile;
+    std::int32_t RestartCountdown = 0;
+
+    // Menus.
+    QMenuBar* MainMenu1;
+    QMenu* mFile;
+    QAction* mExit;
+    QMenu* mLanguage;
+    QAction* EnglishItem = nullptr;
+    QMenu* mHelp;
+    QAction* mAbout;
+    QAction* mCheckUpdate;
+    QMenu* PopupMenu1;
+    QAction* mStartSearch;
+    QAction* mClear;
+    QTimer* Timer1;
+
+    // The two halves.
+    QSplitter* Splitter1;
+    QFrame* PanelMain;
+    QLabel* PanelHeader;
+    QTreeWidget* ListView1;
+    QFrame* PanelParams;
+    QFrame* Panel3;
+    QLabel* Image1;
+    QTabWidget* PageControl1;
+
+    // " Info ": gateways and routers.
+    QWidget* TabSheetInfo;
+    QLabel *LabelVer, *LabelVersion, *LabelSN, *LabelSerNum, *LabelPD, *LabelProd;
+    QLabel *LabelLC, *LabelLoc, *LabelCIP, *LabelCurIP, *LabelCSM, *LabelCurMask;
+    QLabel *LabelCGW, *LabelGateway, *LabelLI, *LabelLocalInterface;
+
+    // "Info": I/O modules.
+    QWidget* TabSheetDrav2Info;
+    QLabel *LabelV_Drav, *LabelVersion_Drav, *LabelSN_Drav, *LabelSerNum_Drav;
+    QLabel *LabelLC_Drav, *LabelLoc_Drav, *LabelCIP_Drav, *LabelCurIP_Drav;
+    QLabel *LabelLI_Drav, *LabelLocalInterface_Drav;
+
+    // " Network ": gateways.
+    QWidget* TabSheetNetWork;
+    QLabel *LabelNM, *LabelIP, *LabelSNM, *LabelGW, *LabelANIP, *LabelANM, *LabelDHCP;
+    QLineEdit *EditName, *EditIP, *EditMask, *EditGateway, *EditAllowIP, *EditAllowMask;
+    QCheckBox* CheckBoxDHCP;
+    QPushButton* ButtonUpdateNetwork;
+
+    // "Network": routers.
+    QWidget* TabSheetZorNetwork;
+    QLabel *LabelNM_Zor, *LabelIP_Zor, *LabelSNM_Zor, *LabelGW_Zor, *LabelDNS;
+    QLabel *LabelANIP_Zor, *LabelANM_Zor, *LabelDHCP_Zor;
+    QLineEdit *EditName_Zor, *EditIP_Zor, *EditMask_Zor, *EditGateway_Zor, *EditDnsServer;
+    QLineEdit *EditAllowIP_Zor, *EditAllowMask_Zor;
+    QCheckBox* CheckBoxDHCP_Zor;
+    QPushButton* ButtonUpdateNetwork_Zor;
+
+    // "MS/TP".
+    QWidget* TabSheetMstp;
+    QLabel *LabelMstpNet_ZOR, *LabelMstpMac_ZOR, *LabelMstpMaxMaster_ZOR, *LabelMaxInfoFrames_ZOR;
+    QLineEdit *EditMstpNet_ZOR, *EditMstpMac_ZOR, *EditMstpMaxMaster_ZOR, *EditMaxInfoFrames_ZOR;
+    QPushButton* ButtonUpdateMstp_Zor;
+
+    // "B/IP".
+    QWidget* TabSheetBip;
+    QCheckBox* CheckBoxBipEnabled_ZOR;
+    QLabel *LabelBipNet_ZOR, *LabelBipPort_ZOR;
+    QLineEdit *EditBipNet_ZOR, *EditBipPort_ZOR;
+    QPushButton* ButtonUpdateBip_Zor;
+
+    // "B/IPv6".
+    QWidget* TabSheetBipv6;
+    QCheckBox* CheckBoxBipv6Enabled_ZOR;
+    QLabel *LabelBipv6Net_ZOR, *LabelBipv6Port_ZOR;
+    QLineEdit *EditBipv6Net_ZOR, *EditBipv6Port_ZOR;
+    QPushButton* ButtonUpdateBipv6_Zor;
+
+    // "B/SC".
+    QWidget* TabSheetBsc;
+    QCheckBox* CheckBoxBscEnabled_ZOR;
+    QLabel *LabelBscNet_ZOR, *LabelBscPort_ZOR;
+    QLineEdit *EditBscNet_ZOR, *EditBscPort_ZOR;
+    QPushButton* ButtonUpdateBsc_Zor;
+
+    // "ETHERNET".
+    QWidget* TabSheetEth;
+    QCheckBox* CheckBoxEthEnabled_ZOR;
+    QLabel* LabelEthNet_ZOR;
+    QLineEdit* EditEthNet_ZOR;
+    QPushButton* ButtonUpdateEth_Zor;
+
+    // " RS-485 ".
+    QWidget* TabSheetRS485;
+    QLabel *LabelBR, *LabelPT, *LabelSB, *LabelTO, *LabelMS, *LabelTRM;
+    QComboBox *ComboBoxBaudRate, *ComboBoxParity, *ComboBoxStopBits;
+    QLineEdit* EditTimeout;
+    QCheckBox* CheckBoxTerminator;
+    QPushButton* ButtonUpdateRS485;
+
+    // " Mode ".
+    QWidget* TabSheetMode;
+    TRadioGroup* RadioGroupMode;
+    QPushButton* ButtonUpdateMode;
+
+    // " Password ".
+    QWidget* TabSheetPassword;
+    QLabel *LabelNP, *LabelRetype, *LabelPassJump, *LabelJumper;
+    QLineEdit *EditPassword, *EditPassword1;
+    QCheckBox* CheckBoxShowPassword;
+    QPushButton* ButtonUpdatePassword;
+
+signals:
+    // Every search thread has been told to send its probes again.
+    void SearchStarted();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout (UFMainLayout.cpp, UFMainPages.cpp).
+    void CreateControls();
+    void CreateMenus();
+    void CreateDeviceList();
+    void CreateInfoPages();
+    void CreateGatewayPages();
+    void CreateRouterPages();
+    void ConnectEvents();
+    // Sets every caption of the key table: the designed texts, or the language's.
+    void SetCaptions(bool designed);
+
+    // Device list (UFMainResults.cpp).
+    void AddDeviceRow(FOUND_DEVICE& entry);
+    void RefreshDeviceRow(FOUND_DEVICE& entry);
+    // Sizes the columns to their texts once the rows of a burst of answers are in.
+    void FitColumnsSoon();
+    FOUND_DEVICE* SelectedDevice() const;
+
+    // Detail pages (UFMainDetails.cpp).
+    void ResetPages();
+    void ShowGateway(FOUND_DEVICE& device);
+    void ShowRouter(FOUND_DEVICE& device, bool secureConnect);
+    void ShowIoModule(const FOUND_DEVICE& device);
+    void DeselectDevice();
+    // Shows the page control with exactly the tabs of pages.
+    void ShowTabs(std::initializer_list<QWidget*> pages);
+
+    void OpenDeviceWebPage();
+    void StartSearch();
+
+    TMainWindowServices services_;
+    QActionGroup* languageGroup_ = nullptr;
+    QTimer* fitColumns_ = nullptr;
+    bool shown_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,97 @@
+#include "app/Str.h"
+#include "app/TellUser.h"
+#include "app/UFMain.h"
+#include "dialogs/Pictures.h"
+#include "search/DeviceAnswers.h"
+#include "support/Ansi.h"
+
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <iterator>
+
+namespace {
+
+// The device list's columns after the caption.
+constexpr int NameColumn = 1;
+constexpr int IpColumn = 2;
+constexpr int MacColumn = 3;
+
+// The small images of the device list, by the image index of a row.
+QIcon RowImage(int image) {
+    static const QIcon images[] = {PictureIcon(TPicture::Gateway), PictureIcon(TPicture::IoModule),
+                                   PictureIcon(TPicture::Router)};
+    return image >= 0 && image < static_cast<int>(std::size(images)) ? images[image] : QIcon();
+}
+
+QString Ansi(const std::string& text) {
+    return QString::fromStdU16String(AnsiToWide(text));
+}
+
+} // namespace
+
+void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
+    const TAnswerResult result = ApplyAnswer(Devices, thread);
+    switch (result.Outcome) {
+    case TAnswerOutcome::Added:
+        AddDeviceRow(*result.Entry);
+        break;
+    case TAnswerOutcome::Updated:
+        RefreshDeviceRow(*result.Entry);
+        break;
+    case TAnswerOutcome::PasswordRefused:
+        TellUser(this, TranslateQ(67, "Wrong password ! Try again..."));
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
+    const TDeviceRow row = DeviceRow(entry);
+    auto* item = new QTreeWidgetItem;
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
+    item->setText(0, Ansi(row.Device));
+    item->setText(NameColumn, Ansi(row.Name));
+    item->setText(IpColumn, Ansi(row.Ip));
+    item->setText(MacColumn, Ansi(row.Mac));
+    item->setIcon(0, RowImage(row.Image));
+    ListView1->addTopLevelItem(item);
+    FitColumnsSoon();
+}
+
+void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
+    const int index = Devices.IndexOf(&entry);
+    QTreeWidgetItem* item = ListView1->topLevelItem(index);
+    if (!item) {
+        return;
+    }
+    if (item->isSelected()) {
+        ShowSelectedDevice();
+    }
+    const TDeviceRow row = DeviceRow(entry);
+    item->setText(NameColumn, Ansi(row.Name));
+    item->setText(IpColumn, Ansi(row.Ip));
+}
+
+void TFormVIRoduviMain::FitColumnsSoon() {
+    if (!fitColumns_->isActive()) {
+        fitColumns_->start();
+    }
+}
+
+FOUND_DEVICE* TFormVIRoduviMain::SelectedDevice() const {
+    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
+    if (selected.isEmpty()) {
+        return nullptr;
+    }
+    auto* device =
+        static_cast<FOUND_DEVICE*>(selected.first()->data(0, Qt::UserRole).value<void*>());
+    return Devices.IndexOf(device) >= 0 ? device : nullptr;
+}
+
+void TFormVIRoduviMain::mClearClick() {
+    Devices.Clear();
+    ListView1->clear();
+    ShowSelectedDevice();
+}
