@@ -1,0 +1,45 @@
+#pragma once
+
+#include "protocols/FixedRecord.h"
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one run of the scanner is asked to do.
+
+// New values for some settings of one device, by the key names of the JSON output.
+struct TSettingsChange {
+    MacAddress Mac{};
+    std::map<std::string, std::string> Values;
+};
+
+struct TScanOptions {
+    // Dotted local addresses to search on; empty: every local interface.
+    std::vector<std::string> Interfaces;
+    // How long the search listens for answers.
+    double WaitSeconds = 3;
+    bool Json = false;
+    // The log file; empty: logging stays off.
+    std::string LogFile;
+    std::vector<TSettingsChange> GatewayChanges;
+    std::vector<TSettingsChange> RouterChanges;
+    // The router password for sealed commands, as typed.
+    std::string Password;
+    // How long commands have to take effect before the search is repeated.
+    double WaitAfterSeconds = 3;
+};
+
+// Exit codes of the scanner.
+inline constexpr int ScanExitOk = 0;
+// A command could not be sent, or a router refused its password proof.
+inline constexpr int ScanExitCommandFailed = 1;
+inline constexpr int ScanExitBadArguments = 2;
+
+// Reads the command line into options. Returns nullopt when the scan is to run;
+// otherwise the exit code, after writing the help text to out (ScanExitOk) or a
+// message naming the bad argument to err (ScanExitBadArguments).
+std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOptions& options,
+                                    std::ostream& out, std::ostream& err);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "search/FoundDeviceList.h"
+#include "search/MainThreadQueue.h"
+#include "search/VIRoduviThreadList.h"
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+// The search as the program runs it, with this thread as its main thread: one
+// search thread per address, every hand-over applied to the found-device list.
+// Answers are only taken while Listen runs.
+class TScanSession {
+public:
+    // Starts one search thread per address, in order.
+    explicit TScanSession(const std::vector<std::string>& interfaces);
+    // Stops the threads one after another, taking the answers they still hand over.
+    ~TScanSession() = default;
+    TScanSession(const TScanSession&) = delete;
+    TScanSession& operator=(const TScanSession&) = delete;
+
+    // Takes the answers that arrive during period.
+    void Listen(std::chrono::milliseconds period);
+    // Makes every thread send its probes again.
+    void SearchAgain() { threads_.StartSearch(); }
+
+    FOUND_DEVICE_LIST& Devices() { return devices_; }
+    // The first entry of that family whose answer carries mac; null when none.
+    FOUND_DEVICE* Find(std::int32_t deviceType, const MacAddress& mac) const;
+    // True once the router of entry refused the password proof of a command of ours.
+    bool PasswordRefused(const FOUND_DEVICE* entry) const { return refused_.count(entry) != 0; }
+
+private:
+    void Handle(TVIRoduviThread& thread);
+
+    TMainThreadQueue main_;
+    FOUND_DEVICE_LIST devices_;
+    std::set<const FOUND_DEVICE*> refused_;
+    // Last, so that the threads stop while the list they fill still exists.
+    TVIRoduviThreadList threads_;
+};
