@@ -81,7 +81,10 @@ void TFormVIRoduviMain::CreateControls() {
     Image1->setPixmap(PicturePixmap(TPicture::Program, PictureSize));
     pictureLayout->addWidget(Image1);
     pictureLayout->addStretch();
-    paramsLayout->addWidget(Panel3);
+    Panel3->setAutoFillBackground(true);
+    Panel3->setBackgroundRole(QPalette::Base);
+    // Stays at the top while the pages below it are hidden.
+    paramsLayout->addWidget(Panel3, 0, Qt::AlignTop);
 
     PageControl1 = Named(new QTabWidget(PanelParams), "PageControl1");
     PageControl1->setUsesScrollButtons(true);

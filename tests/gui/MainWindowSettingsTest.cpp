@@ -113,6 +113,7 @@ private slots:
 
     void layoutSurvivesRestart();
     void windowOffScreenComesBack();
+    void exitClosesAndSaves();
     void logSwitchFromSettings_data();
     void logSwitchFromSettings();
 
@@ -436,6 +437,15 @@ void MainWindowSettingsTest::windowOffScreenComesBack() {
     window.show();
     QCOMPARE(window.pos(), QPoint(0, 0));
     QCOMPARE(window.size(), QSize(700, 500));
+}
+
+void MainWindowSettingsTest::exitClosesAndSaves() {
+    TFormVIRoduviMain& window = fixture_->Open();
+    window.show();
+    QVERIFY(ReadSettings().isEmpty());
+    window.mExit->trigger();
+    QVERIFY(!window.isVisible());
+    QVERIFY(ReadSettings().contains("Panel=537"));
 }
 
 void MainWindowSettingsTest::logSwitchFromSettings_data() {
