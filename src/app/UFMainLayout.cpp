@@ -88,6 +88,13 @@ void TFormVIRoduviMain::CreateControls() {
 
     PageControl1 = Named(new QTabWidget(PanelParams), "PageControl1");
     PageControl1->setUsesScrollButtons(true);
+    // Narrow tabs, so that a gateway's five fit beside the list at the designed widths.
+    PageControl1->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 4px 6px; margin-right: 1px; border: 1px solid palette(mid);"
+        " border-bottom: none; border-top-left-radius: 3px; border-top-right-radius: 3px;"
+        " background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(window); margin-bottom: -1px; }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"));
     paramsLayout->addWidget(PageControl1, 1);
     CreateInfoPages();
     CreateGatewayPages();
