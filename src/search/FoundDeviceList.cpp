@@ -2,6 +2,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// The indexed entry when it still matches, else the first match in list order.
+template <typename Key, typename Match, typename Scan>
+FOUND_DEVICE* Lookup(const std::map<Key, FOUND_DEVICE*>& index, const Key& key, Match match,
+                     Scan scan) {
+    const auto found = index.find(key);
+    if (found != index.end() && match(*found->second)) {
+        return found->second;
+    }
+    return scan(match);
+}
+
+} // namespace
+
 int FOUND_DEVICE_LIST::Count() const {
     return static_cast<int>(entries_.size());
 }
@@ -15,19 +30,44 @@ FOUND_DEVICE* FOUND_DEVICE_LIST::Get(int index) const {
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::Add(const FOUND_DEVICE& record) {
     entries_.push_back(std::make_unique<FOUND_DEVICE>(record));
+    IndexEntry(entries_.back().get());
     return entries_.back().get();
 }
 
 void FOUND_DEVICE_LIST::Remove(int index) {
     if (index >= 0 && index < Count()) {
         entries_.erase(entries_.begin() + index);
+        Reindex();
+    }
+}
+
+void FOUND_DEVICE_LIST::IndexEntry(FOUND_DEVICE* entry) {
+    // try_emplace keeps an earlier entry of the same identity: lookups give the first.
+    gateways_.try_emplace(entry->GatewayInfo.Mac(), entry);
+    routers_.try_emplace(entry->RouterInfo.Mac(), entry);
+    routersSc_.try_emplace(entry->RouterScInfo.Mac(), entry);
+    ioModules_.try_emplace(
+        IoModuleKey(entry->IoModuleInfo.DeviceKind, entry->IoModuleInfo.SerialNumber), entry);
+}
+
+void FOUND_DEVICE_LIST::Reindex() {
+    gateways_.clear();
+    routers_.clear();
+    routersSc_.clear();
+    ioModules_.clear();
+    for (const auto& entry : entries_) {
+        IndexEntry(entry.get());
     }
 }
 
 void FOUND_DEVICE_LIST::Clear() {
-    while (Count() > 0) {
-        Remove(0);
+    // First to last, as removing index 0 until the list is empty would, without
+    // rebuilding the index after every entry.
+    for (auto& entry : entries_) {
+        entry.reset();
     }
+    entries_.clear();
+    Reindex();
 }
 
 int FOUND_DEVICE_LIST::IndexOf(const FOUND_DEVICE* entry) const {
@@ -43,23 +83,32 @@ template <typename Match> FOUND_DEVICE* FOUND_DEVICE_LIST::FindFirst(Match match
 }
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::FindGateway(const ::GatewayInfo& record) const {
-    return FindFirst(
-        [&record](const FOUND_DEVICE& entry) { return IsSameGateway(entry.GatewayInfo, record); });
+    return Lookup(
+        gateways_, record.Mac(),
+        [&record](const FOUND_DEVICE& entry) { return IsSameGateway(entry.GatewayInfo, record); },
+        [this](auto match) { return FindFirst(match); });
 }
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::FindRouter(const ::RouterInfo& record) const {
-    return FindFirst(
-        [&record](const FOUND_DEVICE& entry) { return IsSameRouter(entry.RouterInfo, record); });
+    return Lookup(
+        routers_, record.Mac(),
+        [&record](const FOUND_DEVICE& entry) { return IsSameRouter(entry.RouterInfo, record); },
+        [this](auto match) { return FindFirst(match); });
 }
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::FindRouterSC(const ::RouterScInfo& record) const {
-    return FindFirst([&record](const FOUND_DEVICE& entry) {
-        return IsSameRouterSc(entry.RouterScInfo, record);
-    });
+    return Lookup(
+        routersSc_, record.Mac(),
+        [&record](const FOUND_DEVICE& entry) { return IsSameRouterSc(entry.RouterScInfo, record); },
+        [this](auto match) { return FindFirst(match); });
 }
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::FindIoModule(const DRAV2_INFO& record) const {
-    return FindFirst([&record](const FOUND_DEVICE& entry) {
-        return IsSameIoModule(record, entry.IoModuleInfo);
-    });
+    if (record.Magic != Drav2Magic) {
+        return nullptr;
+    }
+    return Lookup(
+        ioModules_, IoModuleKey(record.DeviceKind, record.SerialNumber),
+        [&record](const FOUND_DEVICE& entry) { return IsSameIoModule(record, entry.IoModuleInfo); },
+        [this](auto match) { return FindFirst(match); });
 }

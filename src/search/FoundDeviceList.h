@@ -7,7 +7,10 @@
 #include "protocols/Zor.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class TVIRoduviThread;
@@ -63,7 +66,21 @@ public:
     FOUND_DEVICE* FindIoModule(const DRAV2_INFO& record) const;
 
 private:
+    using IoModuleKey = std::pair<std::string, std::string>;
+
     template <typename Match> FOUND_DEVICE* FindFirst(Match match) const;
+    void IndexEntry(FOUND_DEVICE* entry);
+    void Reindex();
 
     std::vector<std::unique_ptr<FOUND_DEVICE>> entries_;
+    // The first entry, in list order, of every identity that each record area of
+    // the entries holds, so that a lookup costs no scan of the list while a search
+    // of thousands of devices answers. An entry's identities are taken when it is
+    // added: answers that later replace its records were found by them and carry
+    // the same ones. A lookup checks what the index gives and scans the list when
+    // a caller has changed an entry's identity after all.
+    std::map<MacAddress, FOUND_DEVICE*> gateways_;
+    std::map<MacAddress, FOUND_DEVICE*> routers_;
+    std::map<MacAddress, FOUND_DEVICE*> routersSc_;
+    std::map<IoModuleKey, FOUND_DEVICE*> ioModules_;
 };

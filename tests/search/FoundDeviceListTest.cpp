@@ -110,6 +110,37 @@ TEST(FoundDeviceListTest, LookupsReturnTheFirstMatchInListOrder) {
     EXPECT_EQ(list.FindGateway(Gateway(kMacA, "x").GatewayInfo), first);
 }
 
+TEST(FoundDeviceListTest, RemovingTheFirstOfTwoEqualEntriesMakesTheSecondTheMatch) {
+    FOUND_DEVICE_LIST list;
+    list.Add(Gateway(kMacA, "first"));
+    const FOUND_DEVICE* second = list.Add(Gateway(kMacA, "second"));
+    list.Remove(0);
+    EXPECT_EQ(list.FindGateway(Gateway(kMacA, "x").GatewayInfo), second);
+}
+
+TEST(FoundDeviceListTest, LookupsFollowAnEntryWhoseIdentityChangedAfterItWasAdded) {
+    FOUND_DEVICE_LIST list;
+    FOUND_DEVICE* changed = list.Add(Gateway(kMacA, "a"));
+    changed->GatewayInfo.SetMac(kMacB);
+    EXPECT_EQ(list.FindGateway(Gateway(kMacA, "x").GatewayInfo), nullptr);
+    EXPECT_EQ(list.FindGateway(Gateway(kMacB, "x").GatewayInfo), changed);
+
+    FOUND_DEVICE* module = list.Add(IoModuleDevice("DRAV2-8DI", "1"));
+    module->IoModuleInfo.SerialNumber = "2";
+    EXPECT_EQ(list.FindIoModule(IoModule("DRAV2-8DI", "1")), nullptr);
+    EXPECT_EQ(list.FindIoModule(IoModule("DRAV2-8DI", "2")), module);
+}
+
+// The lookups compare the same area of every entry, whatever its family: an entry
+// of another family holds zeros there, which an all-zero MAC address matches.
+TEST(FoundDeviceListTest, AnAllZeroMacMatchesTheFirstEntryOfAnotherFamily) {
+    FOUND_DEVICE_LIST list;
+    const FOUND_DEVICE* module = list.Add(IoModuleDevice("DRAV2-8DI", "1"));
+    list.Add(Gateway(MacAddress{}, "zero"));
+    EXPECT_EQ(list.FindGateway(Gateway(MacAddress{}, "x").GatewayInfo), module);
+    EXPECT_EQ(list.FindRouter(Router(MacAddress{}).RouterInfo), module);
+}
+
 TEST(FoundDeviceListTest, RouterLookupAlsoFindsARouterScWithThatMac) {
     FOUND_DEVICE_LIST list;
     const FOUND_DEVICE* sc = list.Add(RouterSc(kMacA));
