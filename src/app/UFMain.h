@@ -237,8 +237,11 @@ private:
     // Device list (UFMainResults.cpp).
     void AddDeviceRow(FOUND_DEVICE& entry);
     void RefreshDeviceRow(FOUND_DEVICE& entry);
-    // Sizes the columns to their texts once the rows of a burst of answers are in.
-    void FitColumnsSoon();
+    // Holds back the list's drawing while a burst of answers adds rows, so that it
+    // is drawn a few times a second instead of once per row; then sizes the columns
+    // to their texts.
+    void HoldListDrawing();
+    void ResumeListDrawing();
     FOUND_DEVICE* SelectedDevice() const;
 
     // Detail pages (UFMainDetails.cpp).
@@ -255,7 +258,7 @@ private:
 
     TMainWindowServices services_;
     QActionGroup* languageGroup_ = nullptr;
-    QTimer* fitColumns_ = nullptr;
+    QTimer* listDrawing_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -32,8 +32,9 @@ constexpr int Panel3Height = 144;
 constexpr int PictureSize = 128;
 // How often the restart countdown ticks.
 constexpr int TimerIntervalMs = 1000;
-// How long a burst of answers may go on before the columns are fitted to it.
-constexpr int FitColumnsDelayMs = 150;
+// How long the list's drawing is held back after a new row, so that a burst of answers
+// is drawn at most this often.
+constexpr int ListDrawingDelayMs = 100;
 constexpr int ListIconSize = 16;
 
 template <typename Widget> Widget* Named(Widget* widget, const char* name) {
@@ -118,9 +119,9 @@ void TFormVIRoduviMain::CreateControls() {
 
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(TimerIntervalMs);
-    fitColumns_ = new QTimer(this);
-    fitColumns_->setSingleShot(true);
-    fitColumns_->setInterval(FitColumnsDelayMs);
+    listDrawing_ = new QTimer(this);
+    listDrawing_->setSingleShot(true);
+    listDrawing_->setInterval(ListDrawingDelayMs);
 
     SetCaptions(true);
     resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
@@ -184,14 +185,7 @@ void TFormVIRoduviMain::ConnectEvents() {
     connect(CheckBoxDHCP, &QCheckBox::toggled, this, &TFormVIRoduviMain::CheckBoxDHCPClick);
     connect(CheckBoxDHCP_Zor, &QCheckBox::toggled, this, &TFormVIRoduviMain::CheckBoxDHCP_ZorClick);
     connect(Timer1, &QTimer::timeout, this, &TFormVIRoduviMain::Timer1Timer);
-    connect(fitColumns_, &QTimer::timeout, this, [this] {
-        // Only wider: widths the user or the settings chose stay when they suffice.
-        for (int column = 0; column < ListView1->columnCount(); ++column) {
-            const int before = ListView1->columnWidth(column);
-            ListView1->resizeColumnToContents(column);
-            ListView1->setColumnWidth(column, std::max(before, ListView1->columnWidth(column)));
-        }
-    });
+    connect(listDrawing_, &QTimer::timeout, this, &TFormVIRoduviMain::ResumeListDrawing);
     for (QLabel* label : {LabelCurIP, LabelCurIP_Drav}) {
         label->setCursor(Qt::PointingHandCursor);
         // Clicks reach eventFilter, which sees the whole application's events.

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -57,7 +58,7 @@ void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     item->setText(MacColumn, Ansi(row.Mac));
     item->setIcon(0, RowImage(row.Image));
     ListView1->addTopLevelItem(item);
-    FitColumnsSoon();
+    HoldListDrawing();
 }
 
 void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
@@ -74,10 +75,21 @@ void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
     item->setText(IpColumn, Ansi(row.Ip));
 }
 
-void TFormVIRoduviMain::FitColumnsSoon() {
-    if (!fitColumns_->isActive()) {
-        fitColumns_->start();
+void TFormVIRoduviMain::HoldListDrawing() {
+    if (!listDrawing_->isActive()) {
+        ListView1->setUpdatesEnabled(false);
+        listDrawing_->start();
     }
+}
+
+void TFormVIRoduviMain::ResumeListDrawing() {
+    // Only wider: widths the user or the settings chose stay when they suffice.
+    for (int column = 0; column < ListView1->columnCount(); ++column) {
+        const int before = ListView1->columnWidth(column);
+        ListView1->resizeColumnToContents(column);
+        ListView1->setColumnWidth(column, std::max(before, ListView1->columnWidth(column)));
+    }
+    ListView1->setUpdatesEnabled(true);
 }
 
 FOUND_DEVICE* TFormVIRoduviMain::SelectedDevice() const {
