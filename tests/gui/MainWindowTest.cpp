@@ -6,6 +6,7 @@
 #include "dialogs/UFPassword.h"
 #include "dialogs/UFViewText.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -135,6 +136,7 @@ private slots:
     void unprotectedGatewayNeverAsks();
     void wrongPasswordDeselects();
     void rightPasswordUnlocksForTheRun();
+    void answerDuringPromptDoesNotPromptAgain();
 
     void webPageOfSelectedDevice_data();
     void webPageOfSelectedDevice();
@@ -144,6 +146,7 @@ private slots:
     void currentAddressLabelOpensWebPage();
 
     void restartCountdownRepeatsSearchOnce();
+    void startSearchFromPopup();
     void logViewerFromAnyControl_data();
     void logViewerFromAnyControl();
 
@@ -696,6 +699,27 @@ void MainWindowTest::rightPasswordUnlocksForTheRun() {
     QCOMPARE(window.EditPassword->text(), QStringLiteral("secret"));
 }
 
+void MainWindowTest::answerDuringPromptDoesNotPromptAgain() {
+    TFormVIRoduviMain& window = fixture_->Window();
+    TVIRoduviThread& thread = fixture_->Thread();
+    fixture_->Deliver(thread, ProtectedGateway(u"secret"));
+    int prompts = 0;
+    TModalHook::SetAnswer([&](QDialog& dialog) {
+        ++prompts;
+        // The gateway answers again while its row is selected and the prompt is open.
+        fixture_->Deliver(thread, ProtectedGateway(u"secret"));
+        auto* prompt = qobject_cast<TFormPassword*>(&dialog);
+        QVERIFY(prompt);
+        prompt->EditPassword->setText(QStringLiteral("secret"));
+        prompt->accept();
+    });
+
+    fixture_->Select(0);
+    QCOMPARE(prompts, 1);
+    QCOMPARE(window.EditName->text(), QStringLiteral("Locked gw"));
+    QCOMPARE(window.ListView1->topLevelItemCount(), 1);
+}
+
 void MainWindowTest::webPageOfSelectedDevice_data() {
     QTest::addColumn<Family>("family");
     QTest::addColumn<QString>("url");
@@ -769,6 +793,14 @@ void MainWindowTest::restartCountdownRepeatsSearchOnce() {
         window.Timer1Timer();
         QCOMPARE(searches.count(), tick >= 6 ? 1 : 0);
     }
+    QCOMPARE(window.RestartCountdown, 0);
+}
+
+void MainWindowTest::startSearchFromPopup() {
+    TFormVIRoduviMain& window = fixture_->Window();
+    QSignalSpy searches(&window, &TFormVIRoduviMain::SearchStarted);
+    window.mStartSearch->trigger();
+    QCOMPARE(searches.count(), 1);
     QCOMPARE(window.RestartCountdown, 0);
 }
 
