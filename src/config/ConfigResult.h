@@ -15,7 +15,8 @@ enum class ConfigStop {
     NoDevice,       // no selection, or a device the page does not configure
     NothingChanged, // the page equals the device's last answer
     Refused,        // the input is refused: show Message; nothing is sent or logged
-    Failed,         // the command could not be sealed: nothing is sent; ErrorLine says why
+    Failed,         // the command could not be sealed (SealCommand): nothing is sent;
+                    // ErrorLine says why
 };
 
 // A message for the user: the text the language gives for Key, Text by default.
@@ -45,13 +46,19 @@ struct ConfigResult {
     // Set when Stop is Refused.
     std::optional<ConfigMessage> Message;
     // The command frame built by the click (wire bytes), whether queued or not;
-    // empty when the click stopped.
+    // empty when the click stopped. A router command is still open while
+    // SealWith is set: sealing and its checksum come when it is carried out.
     std::vector<std::uint8_t> Command;
+    // The PasswordText a router command is still to be sealed with; empty for
+    // gateway commands and once sealed.
+    std::optional<std::string> SealWith;
     // Frames to hand to the device's search thread, in order; empty when the
-    // device has no thread.
+    // device has no thread. A router frame there is Command, sealed with it.
     std::vector<ConfigFrame> Queue;
-    // Unstamped log lines, in order.
+    // Unstamped log lines of the changes, in order, written before sealing.
     std::vector<std::string> LogLines;
+    // Unstamped log lines written after sealing, when the command was queued.
+    std::vector<std::string> ClosingLines;
     // A stamped error line for the log; empty when none.
     std::string ErrorLine;
     // The device's CommandPending is to be set (a router command was queued).
@@ -63,9 +70,21 @@ struct ConfigResult {
 // A result that sends nothing and tells the user why.
 ConfigResult RefusedResult(int key, const std::string& text);
 
-// Carries out a result: writes its log lines through LogPrint (the error line
-// stamped, the others not), hands its queued frames to the device's search
-// thread, sets the device's CommandPending and restartCountdown when the result
-// says so. Showing Message is left to the window. A null device, or one without
-// a thread, gets nothing queued.
-void CarryOutConfig(const ConfigResult& result, FOUND_DEVICE* device, int& restartCountdown);
+// Seals a router command (SealWith set) in place, its queued copy with it:
+// SealRouterCommand writes its three log lines, then the checksum closes the
+// frame and SealWith is cleared. Results without SealWith are left as they are.
+// When the command cannot be sealed the result sends nothing: Stop becomes
+// Failed, ErrorLine names the device, and Command, Queue, ClosingLines, the
+// pending mark and the restart are dropped. CarryOutConfig calls it; call it
+// directly only to look at a command's wire bytes without carrying it out.
+void SealCommand(ConfigResult& result);
+
+// Carries out a result, in the order the log has always shown: its change lines
+// (LogLines, unstamped), the sealing of a router command (SealCommand), the
+// error line (stamped) if sealing failed, the hand-over of the queued frames to
+// the device's search thread, the closing lines; then it sets the device's
+// CommandPending and restartCountdown when the result says so. Showing Message
+// is left to the window. A null device, or one without a thread, gets nothing
+// queued. Returns false when a command was to be sent and could not be sealed
+// (nothing is sent), true otherwise.
+bool CarryOutConfig(const ConfigResult& result, FOUND_DEVICE* device, int& restartCountdown);

@@ -2,7 +2,6 @@
 
 #include "config/PageRules.h"
 #include "protocols/Auth.h"
-#include "protocols/FrameChecksum.h"
 #include "protocols/Kxgateway.h"
 #include "protocols/Zor.h"
 #include "search/FoundDeviceList.h"
@@ -44,23 +43,19 @@ public:
     // The last "%s" of every log line.
     const char* MacText() const { return macText_.c_str(); }
 
-    // Common end of every page: nothing changed stops; otherwise the frame is
-    // sealed, closed and queued when the device has a thread, and a queued
-    // network change restarts the router and the search.
+    // Common end of every page: nothing changed stops; otherwise the command is
+    // left open for sealing with passwordText when it is carried out, queued
+    // when the device has a thread, and a queued network change restarts the
+    // router and the search.
     ConfigResult Finish(const FOUND_DEVICE& device, std::string_view passwordText, bool restart) {
         ConfigResult result;
         if (items_.Length() == 0) {
             result.Stop = ConfigStop::NothingChanged;
             return result;
         }
-        if (!SealRouterCommand(frame_, passwordText)) {
-            result.Stop = ConfigStop::Failed;
-            result.ErrorLine = FormatText("ERR: Unable to seal command (%s)", MacText());
-            return result;
-        }
-        FrameChecksum(frame_.Bytes.data(), frame_.Bytes.size());
         result.Stop = ConfigStop::None;
         result.Command.assign(frame_.Bytes.begin(), frame_.Bytes.end());
+        result.SealWith = std::string(passwordText);
         result.LogLines = std::move(lines_);
         if (device.Thread == nullptr) {
             return result;
@@ -68,7 +63,7 @@ public:
         result.Queue.push_back({tkRouterCommand, result.Command});
         result.SetCommandPending = true;
         if (restart) {
-            result.LogLines.push_back(FormatText(" ZOR_RTR (%s) will restart", MacText()));
+            result.ClosingLines.push_back(FormatText(" ZOR_RTR (%s) will restart", MacText()));
             result.RestartCountdown = RestartTicks;
         }
         return result;

@@ -11,14 +11,13 @@ struct FOUND_DEVICE;
 
 // The four configuration pages of a router. Each Update function compares its
 // page, as read from the controls, with the selected router's last answer and
-// returns what the click does (ConfigResult): one sealed 152-byte command with
-// an item for every changed value and the lines to log; a queued command also
-// marks the router's CommandPending. device may be null (no selection); anything
-// but a plain router (a router/SC included) gives ConfigStop::NoDevice, an
-// unchanged page NothingChanged. When the device has no search thread the
-// command is built and logged but not queued. passwordText is the PasswordText
-// the command is sealed with (RouterCommandPassword). A command that cannot be
-// sealed is not sent (ConfigStop::Failed, with ErrorLine).
+// returns what the click does (ConfigResult): one 152-byte command with an item
+// for every changed value, to be sealed with passwordText (SealWith, the
+// PasswordText of RouterCommandPassword) when it is carried out, and the lines
+// to log; a queued command also marks the router's CommandPending. device may
+// be null (no selection); anything but a plain router (a router/SC included)
+// gives ConfigStop::NoDevice, an unchanged page NothingChanged. When the device
+// has no search thread the command is built and logged but not queued.
 
 // The PasswordText to seal a command to the selected router with, asked for at
 // every click when the router needs its password (askRouterPassword returns the
@@ -45,7 +44,8 @@ struct RouterNetworkPage {
 // allowed mask, DHCP. A changed address of 0.0.0.0, or a gateway of 0.0.0.0
 // whether changed or not, refuses the whole click (WrongIpAddressKey): nothing
 // is sent or logged. A queued change other than the allowed subnet alone also
-// logs that the router will restart and restarts the search.
+// logs that the router will restart (a closing line, after the sealing) and
+// restarts the search.
 ConfigResult UpdateRouterNetwork(const RouterNetworkPage& page, const FOUND_DEVICE* device,
                                  std::string_view passwordText);
 

@@ -71,8 +71,10 @@ inline std::vector<std::uint8_t> Codes(const std::vector<ParameterItem>& items) 
 // restart, no pending command.
 inline void ExpectNothingSent(const ConfigResult& result) {
     EXPECT_TRUE(result.Command.empty());
+    EXPECT_FALSE(result.SealWith.has_value());
     EXPECT_TRUE(result.Queue.empty());
     EXPECT_TRUE(result.LogLines.empty());
+    EXPECT_TRUE(result.ClosingLines.empty());
     EXPECT_TRUE(result.ErrorLine.empty());
     EXPECT_FALSE(result.SetCommandPending);
     EXPECT_FALSE(result.RestartCountdown.has_value());

@@ -5,7 +5,9 @@
 #include "config/GatewayConfig.h"
 #include "config/RouterConfig.h"
 #include "protocols/Auth.h"
+#include "protocols/ZorOpener.h"
 #include "search/Ipadr.h"
+#include "support/Func.h"
 #include "support/Log.h"
 
 #include <gtest/gtest.h>
@@ -103,25 +105,53 @@ TEST_F(CarryOutTest, PasswordLineHidesBothSecrets) {
     EXPECT_EQ(countdown, -1);
 }
 
-TEST_F(CarryOutTest, RouterCommandIsQueuedAndMarkedPending) {
+// The challenge bytes of a sealed router frame as the "Rnd:" log line shows them.
+std::string ChallengeText(const THREAD_TASK& task) {
+    std::string text;
+    for (std::size_t i = 7; i < 23; ++i) {
+        text += FormatText("%02X ", task.Data[i]);
+    }
+    return text;
+}
+
+TEST_F(CarryOutTest, RouterCommandIsLoggedSealedQueuedAndMarkedPendingInThatOrder) {
     RouterNetworkPage page = RouterPage();
     page.EditDnsServer = u"10.77.0.53";
-    const ConfigResult result = UpdateRouterNetwork(page, &router, EncodePassword(u""));
-    CarryOutConfig(result, &router, countdown);
+    const ConfigResult result = UpdateRouterNetwork(page, &router, EncodePassword(u"secret"));
+    EXPECT_TRUE(CarryOutConfig(result, &router, countdown));
 
     const std::vector<THREAD_TASK> tasks = thread.Take();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].Kind, tkRouterCommand);
-    EXPECT_EQ(TaskBytes(tasks[0], 152), result.Command);
+    EXPECT_TRUE(SumsToZero(TaskBytes(tasks[0], 152)));
+    RouterCommand opened;
+    ASSERT_EQ(OpenRouterCommand(tasks[0].Data, 152, EncodePassword(u"secret"), opened),
+              CommandRefusal::None);
+    EXPECT_EQ(opened.Items, (std::vector<ParameterItem>{{rpDnsServer, {10, 77, 0, 53}}}));
     EXPECT_EQ(router.CommandPending, 1);
     EXPECT_EQ(countdown, 6);
+    // Change lines, then the sealing's three lines (for the frame that was
+    // queued), then the restart.
+    EXPECT_EQ(Log(), " Update dns server: 10.77.0.53 (00:11:22:33:44:55)\r\n"
+                     "password>********\r\n"
+                     "Rnd:" +
+                         ChallengeText(tasks[0]) +
+                         "\r\n"
+                         "Key:********\r\n"
+                         " ZOR_RTR (00:11:22:33:44:55) will restart\r\n");
+}
+
+TEST_F(CarryOutTest, RouterCommandWithoutThreadIsSealedAndLoggedOnly) {
+    router.Thread = nullptr;
+    RouterMstpPage page{u"0", u"9", u"0", u"0"};
+    const ConfigResult result = UpdateRouterMstp(page, &router, EncodePassword(u""));
+    EXPECT_TRUE(CarryOutConfig(result, &router, countdown));
+    EXPECT_TRUE(thread.Take().empty());
+    EXPECT_EQ(router.CommandPending, 0);
     const std::string log = Log();
-    const std::size_t dns = log.find(" Update dns server: 10.77.0.53 (00:11:22:33:44:55)\r\n");
-    const std::size_t restart = log.find(" ZOR_RTR (00:11:22:33:44:55) will restart\r\n");
-    ASSERT_NE(dns, std::string::npos);
-    ASSERT_NE(restart, std::string::npos);
-    EXPECT_LT(dns, restart);
-    EXPECT_EQ(log.find(EncodePassword(u"")), std::string::npos);
+    EXPECT_EQ(log.find(" Update MstpMac: 9 (00:11:22:33:44:55)\r\npassword>********\r\nRnd:"), 0u)
+        << log;
+    EXPECT_NE(log.find("\r\nKey:********\r\n"), std::string::npos) << log;
 }
 
 TEST_F(CarryOutTest, StoppedClicksQueueLogAndMarkNothing) {

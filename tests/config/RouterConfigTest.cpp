@@ -87,11 +87,16 @@ public:
     // The items of a result's command as the router reads it with its password;
     // fails the test unless the frame is one the router accepts.
     static std::vector<ParameterItem> Opened(const ConfigResult& result) {
-        EXPECT_EQ(result.Command.size(), 152u);
-        EXPECT_TRUE(SumsToZero(result.Command));
+        EXPECT_EQ(result.SealWith, Password);
+        ConfigResult sealed = result;
+        SealCommand(sealed);
+        EXPECT_EQ(sealed.Stop, ConfigStop::None);
+        EXPECT_FALSE(sealed.SealWith.has_value());
+        EXPECT_EQ(sealed.Command.size(), 152u);
+        EXPECT_TRUE(SumsToZero(sealed.Command));
         RouterCommand command;
         EXPECT_EQ(
-            OpenRouterCommand(result.Command.data(), result.Command.size(), Password, command),
+            OpenRouterCommand(sealed.Command.data(), sealed.Command.size(), Password, command),
             CommandRefusal::None);
         EXPECT_EQ(command.Command, 'W');
         EXPECT_EQ(command.Mac, TestMac);
@@ -197,11 +202,9 @@ TEST_F(RouterConfigTest, NetworkPageSendsChangedItemsInPageOrder) {
         EXPECT_EQ(result.Queue[0].Kind, tkRouterCommand);
         EXPECT_EQ(result.Queue[0].Bytes, result.Command);
         EXPECT_TRUE(result.SetCommandPending);
-        ASSERT_FALSE(result.LogLines.empty());
-        const bool restartLogged =
-            result.LogLines.back() == " ZOR_RTR (00:11:22:33:44:55) will restart";
-        EXPECT_EQ(restartLogged, c.restart);
-        EXPECT_EQ(result.LogLines.size(), c.codes.size() + (c.restart ? 1 : 0));
+        EXPECT_EQ(result.LogLines.size(), c.codes.size());
+        const std::vector<std::string> closing = {" ZOR_RTR (00:11:22:33:44:55) will restart"};
+        EXPECT_EQ(result.ClosingLines, c.restart ? closing : std::vector<std::string>());
         EXPECT_EQ(result.RestartCountdown.has_value(), c.restart);
     }
 }
@@ -211,10 +214,9 @@ TEST_F(RouterConfigTest, DnsServerAloneRestartsTheRouter) {
     page.EditDnsServer = u"10.77.0.53";
     const ConfigResult result = UpdateRouterNetwork(page, &device, Password);
     EXPECT_EQ(Opened(result), (std::vector<ParameterItem>{{rpDnsServer, {10, 77, 0, 53}}}));
-    EXPECT_EQ(result.LogLines, (std::vector<std::string>{
-                                   " Update dns server: 10.77.0.53" + Mac,
-                                   " ZOR_RTR (00:11:22:33:44:55) will restart",
-                               }));
+    EXPECT_EQ(result.LogLines, std::vector<std::string>{" Update dns server: 10.77.0.53" + Mac});
+    EXPECT_EQ(result.ClosingLines,
+              std::vector<std::string>{" ZOR_RTR (00:11:22:33:44:55) will restart"});
     EXPECT_EQ(result.RestartCountdown, RestartTicks);
     EXPECT_TRUE(result.SetCommandPending);
 }
@@ -487,6 +489,7 @@ TEST_F(RouterConfigTest, WithoutThreadTheCommandIsBuiltAndLoggedButNotQueued) {
     EXPECT_EQ(result.Stop, ConfigStop::None);
     EXPECT_EQ(Codes(Opened(result)), std::vector<std::uint8_t>{rpDnsServer});
     EXPECT_EQ(result.LogLines, std::vector<std::string>{" Update dns server: 10.77.0.53" + Mac});
+    EXPECT_TRUE(result.ClosingLines.empty());
     EXPECT_TRUE(result.Queue.empty());
     EXPECT_FALSE(result.SetCommandPending);
     EXPECT_FALSE(result.RestartCountdown.has_value());
@@ -495,8 +498,12 @@ TEST_F(RouterConfigTest, WithoutThreadTheCommandIsBuiltAndLoggedButNotQueued) {
 TEST_F(RouterConfigTest, CommandIsSealedWithTheGivenPassword) {
     RouterMstpPage page = MstpPage();
     page.EditMstpMac_ZOR = u"9";
-    const ConfigResult result = UpdateRouterMstp(page, &device, EncodePassword(u"other"));
+    ConfigResult result = UpdateRouterMstp(page, &device, EncodePassword(u"other"));
     ASSERT_EQ(result.Stop, ConfigStop::None);
+    SealCommand(result);
+    ASSERT_EQ(result.Stop, ConfigStop::None);
+    ASSERT_EQ(result.Queue.size(), 1u);
+    EXPECT_EQ(result.Queue[0].Bytes, result.Command) << "the queued copy is sealed too";
     RouterCommand command;
     const CommandRefusal withOther = OpenRouterCommand(result.Command.data(), result.Command.size(),
                                                        EncodePassword(u"other"), command);
