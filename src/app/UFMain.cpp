@@ -61,6 +61,7 @@ TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
       services_(std::move(services)) {
     CreateControls();
     ConnectEvents();
+    ConnectConfigEvents();
     DataFolder = GetDataFolder(ProgramName);
     PageControl1->setCurrentIndex(0);
     // Sees every key press of the window's controls before they do.
@@ -147,6 +148,9 @@ bool TFormVIRoduviMain::eventFilter(QObject* watched, QEvent* event) {
         if (widget && widget->window() == this && key->key() == Qt::Key_L &&
             (key->modifiers() & both) == both) {
             OpenLogViewer();
+            return true;
+        }
+        if (IsIpEdit(watched) && !EditIP_ZorKeyPress(*key)) {
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease &&

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -29,6 +31,7 @@ class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class TRadioGroup;
+struct ConfigResult;
 
 // What the main window takes from the system around it; tests hand in their own.
 struct TMainWindowServices {
@@ -97,6 +100,27 @@ public:
     // The gateway and router DHCP rules: address edits are enabled when DHCP is off.
     void CheckBoxDHCPClick();
     void CheckBoxDHCP_ZorClick();
+
+    // Configuration pages (UFMainConfig.cpp). Each Update click reads its page and
+    // leaves the decision to the configuration rules: it sends the changed values to
+    // the selected device, or shows why it refuses, or does nothing. A router click
+    // asks for the router's password first when the router needs one, at every click.
+    void ButtonUpdateNetworkClick();
+    void ButtonUpdateRS485Click();
+    void ButtonUpdateModeClick();
+    void ButtonUpdatePasswordClick();
+    void ButtonUpdateNetwork_ZorClick();
+    void ButtonUpdateMstp_ZorClick();
+    // Also the click of the B/IPv6 and B/SC buttons: it always reads the B/IP page.
+    void ButtonUpdateBip_ZorClick();
+    void ButtonUpdateEth_ZorClick();
+    // The gateway password page's Update button follows the two password edits.
+    void EditPasswordChange();
+    // Shows the new password in clear (and hides the retype edit), or masks it.
+    void CheckBoxShowPasswordClick();
+    // The key filter of every IPv4 edit: true when a typed key may reach the edit
+    // (a digit, "." or backspace). Keys that type no character and shortcuts pass.
+    bool EditIP_ZorKeyPress(const QKeyEvent& key) const;
 
     // Fields (declared before the threads, which use them until they have stopped).
     TMainThreadQueue MainThread;
@@ -231,6 +255,7 @@ private:
     void CreateGatewayPages();
     void CreateRouterPages();
     void ConnectEvents();
+    void ConnectConfigEvents();
     // Sets every caption of the key table: the designed texts, or the language's.
     void SetCaptions(bool designed);
 
@@ -255,6 +280,13 @@ private:
 
     void OpenDeviceWebPage();
     void StartSearch();
+
+    // Configuration pages (UFMainConfig.cpp).
+    bool IsIpEdit(const QObject* watched) const;
+    // The PasswordText to seal a command to device with (see RouterCommandPassword).
+    std::optional<std::string> RouterPassword(const FOUND_DEVICE* device);
+    // Logs, seals and queues what a click decided and shows its message.
+    void CarryOut(const ConfigResult& result, FOUND_DEVICE* device);
 
     TMainWindowServices services_;
     QActionGroup* languageGroup_ = nullptr;
