@@ -4,15 +4,16 @@
 
 namespace {
 
-// The indexed entry when it still matches, else the first match in list order.
+// The entry the index holds for key, checked against the record: an entry whose
+// identity a caller changed after adding it sends the lookup to a scan of the list.
 template <typename Key, typename Match, typename Scan>
 FOUND_DEVICE* Lookup(const std::map<Key, FOUND_DEVICE*>& index, const Key& key, Match match,
                      Scan scan) {
     const auto found = index.find(key);
-    if (found != index.end() && match(*found->second)) {
-        return found->second;
+    if (found == index.end()) {
+        return nullptr;
     }
-    return scan(match);
+    return match(*found->second) ? found->second : scan(match);
 }
 
 } // namespace

@@ -45,7 +45,9 @@ public:
     // The entry at index; null when the index is negative or not below Count.
     FOUND_DEVICE* Get(int index) const;
     // Appends a copy of record and returns the new entry, which stays at the same
-    // address until it is removed.
+    // address until it is removed. The lookups know the entry by the identities its
+    // records hold now (MAC addresses, I/O-module kind and serial number); records
+    // put into it later must keep them.
     FOUND_DEVICE* Add(const FOUND_DEVICE& record);
     // Destroys the entry at index and closes the gap; an invalid index does nothing.
     void Remove(int index);
@@ -77,8 +79,7 @@ private:
     // the entries holds, so that a lookup costs no scan of the list while a search
     // of thousands of devices answers. An entry's identities are taken when it is
     // added: answers that later replace its records were found by them and carry
-    // the same ones. A lookup checks what the index gives and scans the list when
-    // a caller has changed an entry's identity after all.
+    // the same ones, so an identity the index does not hold belongs to no entry.
     std::map<MacAddress, FOUND_DEVICE*> gateways_;
     std::map<MacAddress, FOUND_DEVICE*> routers_;
     std::map<MacAddress, FOUND_DEVICE*> routersSc_;

@@ -118,19 +118,6 @@ TEST(FoundDeviceListTest, RemovingTheFirstOfTwoEqualEntriesMakesTheSecondTheMatc
     EXPECT_EQ(list.FindGateway(Gateway(kMacA, "x").GatewayInfo), second);
 }
 
-TEST(FoundDeviceListTest, LookupsFollowAnEntryWhoseIdentityChangedAfterItWasAdded) {
-    FOUND_DEVICE_LIST list;
-    FOUND_DEVICE* changed = list.Add(Gateway(kMacA, "a"));
-    changed->GatewayInfo.SetMac(kMacB);
-    EXPECT_EQ(list.FindGateway(Gateway(kMacA, "x").GatewayInfo), nullptr);
-    EXPECT_EQ(list.FindGateway(Gateway(kMacB, "x").GatewayInfo), changed);
-
-    FOUND_DEVICE* module = list.Add(IoModuleDevice("DRAV2-8DI", "1"));
-    module->IoModuleInfo.SerialNumber = "2";
-    EXPECT_EQ(list.FindIoModule(IoModule("DRAV2-8DI", "1")), nullptr);
-    EXPECT_EQ(list.FindIoModule(IoModule("DRAV2-8DI", "2")), module);
-}
-
 // The lookups compare the same area of every entry, whatever its family: an entry
 // of another family holds zeros there, which an all-zero MAC address matches.
 TEST(FoundDeviceListTest, AnAllZeroMacMatchesTheFirstEntryOfAnotherFamily) {
