@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -43,7 +44,28 @@ bool CountDown(std::int32_t& countdown) {
     return countdown == 0;
 }
 
+// A burst of answers is taken in one pass of the event loop, for the list lays out
+// all its rows once a pass: one pass per answer would cost the square of the rows.
+// The pass ends when no answer has followed for a moment, or after a slice short
+// enough to keep the window responsive.
+constexpr auto kHandOverGap = std::chrono::milliseconds(2);
+constexpr auto kHandOverSlice = std::chrono::milliseconds(50);
+
 } // namespace
+
+void TFormVIRoduviMain::PumpHandOvers() {
+    pumpPosted_ = false;
+    const auto end = std::chrono::steady_clock::now() + kHandOverSlice;
+    if (MainThread.Pump() == 0) {
+        return;
+    }
+    while (std::chrono::steady_clock::now() < end) {
+        const unsigned long before = handOvers_;
+        if (!MainThread.PumpUntil([this, before] { return handOvers_ != before; }, kHandOverGap)) {
+            return;
+        }
+    }
+}
 
 TMainWindowServices SystemServices() {
     return {[] { return EnumerateInterfaces(); },
@@ -53,11 +75,18 @@ TMainWindowServices SystemServices() {
 
 TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
     : MainThread([this] {
-          // On a search thread: the main thread's event loop runs the hand-over.
-          QMetaObject::invokeMethod(
-              this, [this] { MainThread.Pump(); }, Qt::QueuedConnection);
+          // On a search thread: the main thread's event loop runs the hand-over. One
+          // posted pump at a time serves every hand-over queued until it runs.
+          if (!pumpPosted_.exchange(true)) {
+              QMetaObject::invokeMethod(
+                  this, [this] { PumpHandOvers(); }, Qt::QueuedConnection);
+          }
       }),
-      Threads(MainThread, [this](TVIRoduviThread& thread) { ResultHandler(thread); }),
+      Threads(MainThread,
+              [this](TVIRoduviThread& thread) {
+                  ++handOvers_;
+                  ResultHandler(thread);
+              }),
       services_(std::move(services)) {
     CreateControls();
     ConnectEvents();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -280,6 +281,9 @@ private:
 
     void OpenDeviceWebPage();
     void StartSearch();
+    // Runs the search threads' hand-overs that are waiting, and those that follow
+    // them closely.
+    void PumpHandOvers();
 
     // Configuration pages (UFMainConfig.cpp).
     bool IsIpEdit(const QObject* watched) const;
@@ -291,6 +295,10 @@ private:
     TMainWindowServices services_;
     QActionGroup* languageGroup_ = nullptr;
     QTimer* listDrawing_ = nullptr;
+    // Hand-overs run so far.
+    unsigned long handOvers_ = 0;
+    // A call of PumpHandOvers is posted and has not started yet.
+    std::atomic<bool> pumpPosted_{false};
     bool shown_ = false;
     bool closed_ = false;
 };
