@@ -28,7 +28,10 @@ bool CarryOut(const ConfigResult& result, FOUND_DEVICE& device, std::ostream& er
     switch (result.Stop) {
     case ConfigStop::None: {
         int restartCountdown = 0;
-        CarryOutConfig(result, &device, restartCountdown);
+        if (!CarryOutConfig(result, &device, restartCountdown)) {
+            err << "zelmo-scan: " << mac << ": the command could not be sealed\n";
+            return false;
+        }
         return true;
     }
     case ConfigStop::NothingChanged:
@@ -38,10 +41,8 @@ bool CarryOut(const ConfigResult& result, FOUND_DEVICE& device, std::ostream& er
         err << "zelmo-scan: " << mac << ": " << (result.Message ? result.Message->Text : "refused")
             << "\n";
         return false;
-    case ConfigStop::Failed:
-        err << "zelmo-scan: " << mac << ": " << result.ErrorLine << "\n";
-        return false;
     case ConfigStop::NoDevice:
+    case ConfigStop::Failed:
         break;
     }
     err << "zelmo-scan: " << mac << ": takes no commands\n";
