@@ -260,7 +260,7 @@ TEST(DeviceConfigTest, DevicesListedUnderDevicesKeyAreRead) {
 
 TEST(DeviceConfigTest, GeneratedDevicesFollowTheFileWithDistinctIdentities) {
     std::vector<GenerateEntry> generate;
-    ASSERT_EQ(ParseGenerateSpec("gateway:1000,router:10,io-module:5,router-sc:2", generate), "");
+    ASSERT_EQ(ParseGenerateList("gateway:1000,router:10,io-module:5,router-sc:2", generate), "");
     const auto devices = Build(json::array({{{"family", "gateway"}}}), generate);
     ASSERT_EQ(devices.size(), 1u + 1000 + 10 + 5 + 2);
     EXPECT_EQ(devices[1].Family(), dtGateway);
@@ -299,10 +299,10 @@ TEST(DeviceConfigTest, GenerateSpecsAreCheckedWhole) {
         {"gateway:3,", false},
         {"gateway:600000,router:600000", false},
     };
-    for (const auto& [spec, valid] : cases) {
-        SCOPED_TRACE(spec);
+    for (const auto& [list, valid] : cases) {
+        SCOPED_TRACE(list);
         std::vector<GenerateEntry> entries = {{dtRouter, 7}};
-        const std::string error = ParseGenerateSpec(spec, entries);
+        const std::string error = ParseGenerateList(list, entries);
         EXPECT_EQ(error.empty(), valid) << error;
         if (!valid) {
             ASSERT_EQ(entries.size(), 1u);
@@ -313,7 +313,7 @@ TEST(DeviceConfigTest, GenerateSpecsAreCheckedWhole) {
 
 TEST(DeviceConfigTest, GenerateSpecCountsEachFamily) {
     std::vector<GenerateEntry> entries;
-    ASSERT_EQ(ParseGenerateSpec("router-sc:3,gateway:12", entries), "");
+    ASSERT_EQ(ParseGenerateList("router-sc:3,gateway:12", entries), "");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].Family, dtRouterSC);
     EXPECT_EQ(entries[0].Count, 3u);

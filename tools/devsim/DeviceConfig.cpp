@@ -52,15 +52,15 @@ std::string AddDevice(const nlohmann::json& object, const DeviceCommon& common,
 
 } // namespace
 
-std::string ParseGenerateSpec(std::string_view spec, std::vector<GenerateEntry>& entries) {
+std::string ParseGenerateList(std::string_view list, std::vector<GenerateEntry>& entries) {
     std::vector<GenerateEntry> read;
     std::size_t total = 0;
-    bool more = !spec.empty();
+    bool more = !list.empty();
     while (more) {
-        const std::size_t comma = spec.find(',');
-        const std::string_view part = spec.substr(0, comma);
+        const std::size_t comma = list.find(',');
+        const std::string_view part = list.substr(0, comma);
         more = comma != std::string_view::npos;
-        spec = more ? spec.substr(comma + 1) : std::string_view();
+        list = more ? list.substr(comma + 1) : std::string_view();
         const std::size_t colon = part.find(':');
         const auto family = FamilyFromName(part.substr(0, colon));
         std::size_t count = 0;

@@ -20,9 +20,9 @@ struct GenerateEntry {
 inline constexpr std::size_t MaxDevices = 1000000;
 
 // Reads "gateway:1000,router:10,io-module:5,router-sc:2" (families as
-// FamilyName spells them, counts of at least 1; an empty spec gives no
+// FamilyName spells them, counts of at least 1; an empty list gives no
 // entries). Returns an error text, empty on success; entries is then filled.
-std::string ParseGenerateSpec(std::string_view spec, std::vector<GenerateEntry>& entries);
+std::string ParseGenerateList(std::string_view list, std::vector<GenerateEntry>& entries);
 
 // What the devices share unless their JSON says otherwise.
 struct DeviceCommon {

@@ -47,9 +47,9 @@ UdpEndpoint::~UdpEndpoint() {
 }
 
 UdpEndpoint::UdpEndpoint(UdpEndpoint&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), spec_(std::move(other.spec_)) {}
+    : fd_(std::exchange(other.fd_, -1)), place_(std::move(other.place_)) {}
 
-bool UdpEndpoint::Open(const EndpointSpec& spec, std::uint16_t port, std::string& error) {
+bool UdpEndpoint::Open(const ListenPlace& place, std::uint16_t port, std::string& error) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         error = SystemReason("socket");
@@ -61,10 +61,10 @@ bool UdpEndpoint::Open(const EndpointSpec& spec, std::uint16_t port, std::string
               setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) == 0;
     if (!ok) {
         error = SystemReason("setsockopt");
-    } else if (!spec.Interface.empty() &&
-               setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, spec.Interface.c_str(),
-                          static_cast<socklen_t>(spec.Interface.size())) != 0) {
-        error = SystemReason(("interface " + spec.Interface).c_str());
+    } else if (!place.Interface.empty() &&
+               setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, place.Interface.c_str(),
+                          static_cast<socklen_t>(place.Interface.size())) != 0) {
+        error = SystemReason(("interface " + place.Interface).c_str());
         ok = false;
     }
     if (ok) {
@@ -82,15 +82,15 @@ bool UdpEndpoint::Open(const EndpointSpec& spec, std::uint16_t port, std::string
         return false;
     }
     fd_ = fd;
-    spec_ = spec;
+    place_ = place;
     return true;
 }
 
 std::string UdpEndpoint::Name() const {
-    if (!spec_.Interface.empty()) {
-        return spec_.Interface;
+    if (!place_.Interface.empty()) {
+        return place_.Interface;
     }
-    return spec_.Address != 0 ? IpToText(spec_.Address) : "*";
+    return place_.Address != 0 ? IpToText(place_.Address) : "*";
 }
 
 bool UdpEndpoint::Receive(ReceivedDatagram& datagram) {
@@ -113,14 +113,14 @@ bool UdpEndpoint::Receive(ReceivedDatagram& datagram) {
     datagram.SourceAddress = FromInAddr(source.sin_addr);
     datagram.SourcePort = ntohs(source.sin_port);
     datagram.InterfaceIndex = 0;
-    datagram.LocalAddress = spec_.Address;
+    datagram.LocalAddress = place_.Address;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
          header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
             in_pktinfo info{};
             std::memcpy(&info, CMSG_DATA(header), sizeof info);
             datagram.InterfaceIndex = info.ipi_ifindex;
-            if (spec_.Address == 0) {
+            if (place_.Address == 0) {
                 datagram.LocalAddress = FromInAddr(info.ipi_spec_dst);
             }
         }
@@ -159,14 +159,14 @@ bool UdpEndpoint::Send(std::span<const std::uint8_t> bytes, std::uint32_t addres
     return true;
 }
 
-bool EndpointForAddress(const std::string& text, EndpointSpec& spec, std::string& error) {
+bool EndpointForAddress(const std::string& text, ListenPlace& place, std::string& error) {
     in_addr wanted{};
     if (inet_pton(AF_INET, text.c_str(), &wanted) != 1) {
         error = "--listen " + text + ": not an IPv4 address";
         return false;
     }
     if (wanted.s_addr == htonl(INADDR_ANY)) {
-        spec = {};
+        place = {};
         return true;
     }
     ifaddrs* list = nullptr;
@@ -179,8 +179,8 @@ bool EndpointForAddress(const std::string& text, EndpointSpec& spec, std::string
         if (entry->ifa_addr != nullptr && entry->ifa_addr->sa_family == AF_INET &&
             reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr ==
                 wanted.s_addr) {
-            spec.Interface = entry->ifa_name;
-            spec.Address = FromInAddr(wanted);
+            place.Interface = entry->ifa_name;
+            place.Address = FromInAddr(wanted);
             found = true;
         }
     }

@@ -7,7 +7,7 @@
 
 // Where the simulator listens: an interface, a local address, or both; neither
 // means every interface.
-struct EndpointSpec {
+struct ListenPlace {
     // Interface name; empty: any interface (or the one holding Address).
     std::string Interface;
     // The local address answers come from; 0: the address of the interface a
@@ -37,11 +37,11 @@ public:
     UdpEndpoint(const UdpEndpoint&) = delete;
     UdpEndpoint& operator=(const UdpEndpoint&) = delete;
 
-    // Opens the socket on port for spec. Returns false with the reason in error.
-    bool Open(const EndpointSpec& spec, std::uint16_t port, std::string& error);
+    // Opens the socket on port for place. Returns false with the reason in error.
+    bool Open(const ListenPlace& place, std::uint16_t port, std::string& error);
 
     int Descriptor() const { return fd_; }
-    const EndpointSpec& Spec() const { return spec_; }
+    const ListenPlace& Place() const { return place_; }
     // A readable name for logs: the interface, the address, or "*".
     std::string Name() const;
 
@@ -57,10 +57,10 @@ public:
 
 private:
     int fd_ = -1;
-    EndpointSpec spec_;
+    ListenPlace place_;
 };
 
-// The spec for --listen ADDR: the interface that holds ADDR and ADDR itself;
+// The place for --listen ADDR: the interface that holds ADDR and ADDR itself;
 // 0.0.0.0 means every interface. Returns false with the reason in error when
 // the text is not an address or no interface holds it.
-bool EndpointForAddress(const std::string& text, EndpointSpec& spec, std::string& error);
+bool EndpointForAddress(const std::string& text, ListenPlace& place, std::string& error);

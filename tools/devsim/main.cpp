@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     CLI::App app(Description, "zelmo-devsim");
     app.footer(Footer());
     std::string configPath;
-    std::string generateSpec;
+    std::string generateList;
     std::vector<std::string> listen;
     std::vector<std::string> interfaces;
     std::uint16_t port = 1030;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     app.add_option("-c,--config", configPath, "JSON file of devices (see DEVICES below)")
         ->check(CLI::ExistingFile);
-    app.add_option("-g,--generate", generateSpec,
+    app.add_option("-g,--generate", generateList,
                    "Add default devices, e.g. gateway:1000,router:10,io-module:5,router-sc:2");
     app.add_option("--listen", listen,
                    "Listen on the interface that holds this IPv4 address and answer from it "
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
     if (!configPath.empty()) {
         error = ReadJsonFile(configPath, config);
     }
-    if (error.empty() && !generateSpec.empty()) {
-        error = ParseGenerateSpec(generateSpec, generate);
+    if (error.empty() && !generateList.empty()) {
+        error = ParseGenerateList(generateList, generate);
     }
     std::vector<SimDevice> devices;
     DeviceCommon common;
@@ -127,23 +127,23 @@ int main(int argc, char** argv) {
         error = "no devices: give --config or --generate";
     }
 
-    std::vector<EndpointSpec> specs;
+    std::vector<ListenPlace> places;
     for (const std::string& address : listen) {
-        EndpointSpec spec;
-        if (error.empty() && EndpointForAddress(address, spec, error)) {
-            specs.push_back(spec);
+        ListenPlace place;
+        if (error.empty() && EndpointForAddress(address, place, error)) {
+            places.push_back(place);
         }
     }
     for (const std::string& name : interfaces) {
-        specs.push_back({name, 0});
+        places.push_back({name, 0});
     }
-    if (specs.empty()) {
-        specs.push_back({});
+    if (places.empty()) {
+        places.push_back({});
     }
     std::vector<UdpEndpoint> endpoints;
-    for (const EndpointSpec& spec : specs) {
+    for (const ListenPlace& place : places) {
         UdpEndpoint endpoint;
-        if (error.empty() && endpoint.Open(spec, port, error)) {
+        if (error.empty() && endpoint.Open(place, port, error)) {
             endpoints.push_back(std::move(endpoint));
         }
     }
