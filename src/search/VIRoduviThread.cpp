@@ -14,11 +14,6 @@ constexpr std::string_view kGatewayProbe = "KX-TCPGateway";
 constexpr std::string_view kIoModuleProbe = "DRAV2?";
 constexpr const char* kProbeAddress = "255.255.255.255";
 
-// A gateway frame on the wire: 8 header bytes, L item bytes (header byte 7), the
-// checksum.
-constexpr std::size_t kGatewayLengthOffset = 7;
-constexpr std::int32_t kGatewayFrameOverhead = 9;
-
 } // namespace
 
 TVIRoduviThread::TVIRoduviThread(TMainThreadQueue& mainThread, const std::string& interfaceAddress,
@@ -97,7 +92,9 @@ void TVIRoduviThread::ProcessTask() {
     }
     switch (task.Kind) {
     case tkGatewayCommand:
-        if (!Udp.SendTo(task.Data, kGatewayFrameOverhead + task.Data[kGatewayLengthOffset],
+        if (!Udp.SendTo(task.Data,
+                        static_cast<std::int32_t>(GatewayFrameLayout::MinSize +
+                                                  task.Data[GatewayFrameLayout::Length]),
                         Udp.RemoteAddr)) {
             LogPrint("ERR: Thread %s: unable send KX command", 1, InterfaceAddress.c_str());
         }
