@@ -10,6 +10,7 @@
 // Prints one line: receiver, expected, found, lost, milliseconds from the probe to the
 // last gateway recognised, peak resident memory in KiB.
 
+#include "protocols/DeviceType.h"
 #include "protocols/Kxgateway.h"
 #include "search/DeviceAnswers.h"
 #include "search/FoundDeviceList.h"
@@ -90,7 +91,7 @@ Result RunPlain(const std::string& address, std::size_t expected, int bufferByte
     inet_pton(AF_INET, address.c_str(), &local.sin_addr);
     sockaddr_in remote{};
     remote.sin_family = AF_INET;
-    remote.sin_port = htons(1030);
+    remote.sin_port = htons(DevicePort);
     remote.sin_addr.s_addr = INADDR_BROADCAST;
     const timeval slice{0, 200000};
     if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
@@ -104,9 +105,8 @@ Result RunPlain(const std::string& address, std::size_t expected, int bufferByte
     std::set<MacAddress> seen;
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
-    static const char probe[] = "KX-TCPGateway";
-    sendto(fd, probe, sizeof probe - 1, 0, reinterpret_cast<const sockaddr*>(&remote),
-           sizeof remote);
+    sendto(fd, GatewayProbe.data(), GatewayProbe.size(), 0,
+           reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
     std::uint8_t buffer[2048];
     while (seen.size() < expected && Clock::now() - last < kIdle) {
         const ssize_t got = recv(fd, buffer, sizeof buffer, 0);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // An I/O module's text answer, split into its fields. Texts are Windows-1252
 // bytes as received.
@@ -23,6 +24,8 @@ struct DRAV2_INFO {
     std::uint32_t Address = 0;
 };
 
+// The discovery probe that I/O modules answer; it travels without a terminating NUL.
+inline constexpr std::string_view Drav2Probe = "DRAV2?";
 // The magic text of field 0.
 inline constexpr const char* Drav2Magic = "DRAV2DA";
 // The two bytes between fields (UTF-8 of the registered sign).

@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+// The discovery probe that gateways and both router kinds answer; it travels
+// without a terminating NUL.
+inline constexpr std::string_view GatewayProbe = "KX-TCPGateway";
+
 // Byte layout of a gateway's 167-byte discovery answer.
 namespace GatewayLayout {
 inline constexpr RecordField Name{0, 19};            // NUL-terminated, at most 18 characters

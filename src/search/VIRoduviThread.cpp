@@ -9,9 +9,6 @@
 
 namespace {
 
-// The discovery probes, sent without a terminating NUL, gateway probe first.
-constexpr std::string_view kGatewayProbe = "KX-TCPGateway";
-constexpr std::string_view kIoModuleProbe = "DRAV2?";
 constexpr const char* kProbeAddress = "255.255.255.255";
 
 } // namespace
@@ -78,7 +75,7 @@ bool TVIRoduviThread::OpenEndpoint() {
 }
 
 void TVIRoduviThread::SendProbes() {
-    for (const std::string_view probe : {kGatewayProbe, kIoModuleProbe}) {
+    for (const std::string_view probe : {GatewayProbe, Drav2Probe}) {
         if (!Udp.SendTo(probe.data(), static_cast<std::int32_t>(probe.size()), Udp.RemoteAddr)) {
             LogPrint("ERR: Thread %s: unable send data", 1, InterfaceAddress.c_str());
         }

@@ -21,8 +21,6 @@ class TVIRoduviThread;
 // the thread and must keep no reference into them after it returns.
 using TResultHandler = std::function<void(TVIRoduviThread&)>;
 
-// The UDP port devices listen on for probes and commands.
-inline constexpr std::uint16_t DevicePort = 1030;
 // How long one pass waits for a datagram.
 inline constexpr std::int32_t PassMilliseconds = 1000;
 

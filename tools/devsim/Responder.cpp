@@ -1,5 +1,6 @@
 #include "Responder.h"
 
+#include "protocols/Drav2.h"
 #include "protocols/Kxgateway.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 
 namespace {
 
-constexpr std::string_view GatewayProbe = "KX-TCPGateway";
-constexpr std::string_view IoModuleProbe = "DRAV2?";
 // Command byte and MAC: the part every command frame starts with.
 constexpr std::size_t CommandHeader = 7;
 
@@ -37,7 +36,7 @@ DatagramKind ClassifyDatagram(std::span<const std::uint8_t> datagram) {
     if (Equals(datagram, GatewayProbe)) {
         return DatagramKind::GatewayProbe;
     }
-    if (Equals(datagram, IoModuleProbe)) {
+    if (Equals(datagram, Drav2Probe)) {
         return DatagramKind::IoModuleProbe;
     }
     if (datagram.size() >= CommandHeader &&

@@ -5,6 +5,7 @@
 #include "EventLog.h"
 #include "SimLoop.h"
 #include "UdpEndpoint.h"
+#include "protocols/DeviceType.h"
 
 #include <CLI/CLI.hpp>
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     std::string generateList;
     std::vector<std::string> listen;
     std::vector<std::string> interfaces;
-    std::uint16_t port = 1030;
+    std::uint16_t port = DevicePort;
     std::string reply = "unicast";
     unsigned jitterMs = 0;
     bool burst = false;
