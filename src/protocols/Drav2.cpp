@@ -148,9 +148,7 @@ bool IsSameIoModule(const DRAV2_INFO& candidate, const DRAV2_INFO& entry) {
 
 bool BuildDrav2Answer(const DRAV2_INFO& record, std::string& datagram) {
     const std::string_view separator = Drav2Separator;
-    const MacAddress& m = record.Mac;
-    const std::string macText =
-        FormatText("%02X:%02X:%02X:%02X:%02X:%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
+    const std::string macText = HexText(record.Mac, ":");
     std::string answer;
     for (std::size_t i = 0; i < FieldCount; ++i) {
         const std::string& field = i == MacField ? macText : *Fields(record)[i];

@@ -39,14 +39,5 @@ bool SameAddress(std::uint32_t address, std::uint32_t value) {
 }
 
 std::string MacToText(std::span<const std::uint8_t, 6> mac) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < mac.size(); ++i) {
-        if (i != 0) {
-            text += ':';
-        }
-        text += kDigits[mac[i] >> 4];
-        text += kDigits[mac[i] & 0x0F];
-    }
-    return text;
+    return HexText(mac, ":");
 }

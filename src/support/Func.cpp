@@ -22,6 +22,19 @@ std::string IpToText(std::uint32_t address) {
                       (address >> 16) & 0xFFU, (address >> 24) & 0xFFU);
 }
 
+std::string HexText(std::span<const std::uint8_t> bytes, std::string_view separator) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) {
+            text += separator;
+        }
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
 std::string FormatText(const char* format, ...) {
     char first[kFirstTry];
     va_list arguments;

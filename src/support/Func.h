@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 // Small program-wide services shared by the windows.
 
@@ -70,6 +72,10 @@ std::int32_t TextToInt(const std::u16string& text);
 
 // The IPv4 address as dotted decimal, first octet taken from the lowest byte.
 std::string IpToText(std::uint32_t address);
+
+// The bytes as upper-case hexadecimal pairs joined by separator: "0A1B" without one,
+// "0A:1B" with ":".
+std::string HexText(std::span<const std::uint8_t> bytes, std::string_view separator = "");
 
 // printf-style formatting into a text of any length; empty when the format is
 // refused by the C library.

@@ -4,6 +4,7 @@
 #include "protocols/ByteOrder.h"
 #include "protocols/Kxgateway.h"
 #include "protocols/Zor.h"
+#include "support/Func.h"
 
 #include <algorithm>
 #include <array>
@@ -65,16 +66,6 @@ const ItemName* FindName(DeviceTypeCode family, std::uint8_t code) {
     return found == names.end() ? nullptr : &*found;
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
-}
-
 nlohmann::json Value(ValueKind kind, const std::vector<std::uint8_t>& value) {
     LeReader reader(value);
     switch (kind) {
@@ -97,7 +88,7 @@ nlohmann::json Value(ValueKind kind, const std::vector<std::uint8_t>& value) {
         case 4:
             return reader.U32();
         default:
-            return Hex(value);
+            return HexText(value);
         }
     }
 }
@@ -112,7 +103,7 @@ nlohmann::json ItemsJson(DeviceTypeCode family, const std::vector<ParameterItem>
             entry["name"] = name->Name;
             entry["value"] = Value(name->Kind, item.Value);
         } else {
-            entry["value"] = Hex(item.Value);
+            entry["value"] = HexText(item.Value);
         }
         list.push_back(std::move(entry));
     }

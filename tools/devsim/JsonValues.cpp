@@ -7,12 +7,9 @@
 #include <arpa/inet.h>
 #include <array>
 #include <cctype>
-#include <span>
 #include <string_view>
 
 namespace {
-
-constexpr char HexDigits[] = "0123456789ABCDEF";
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') {
@@ -27,18 +24,6 @@ int HexPair(std::string_view text, std::size_t at) {
     const int high = HexValue(text[at]);
     const int low = HexValue(text[at + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
-std::string Hex(std::span<const std::uint8_t> bytes, const char* separator) {
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) {
-            text += separator;
-        }
-        text += HexDigits[bytes[i] >> 4];
-        text += HexDigits[bytes[i] & 0x0F];
-    }
-    return text;
 }
 
 } // namespace
@@ -91,7 +76,7 @@ std::string ReadMac(const nlohmann::json& value, MacAddress& mac) {
 }
 
 std::string MacText(const MacAddress& mac) {
-    return Hex(mac, ":");
+    return HexText(mac, ":");
 }
 
 std::string ReadToken(const nlohmann::json& value, RouterToken& token) {
@@ -113,7 +98,7 @@ std::string ReadToken(const nlohmann::json& value, RouterToken& token) {
 }
 
 nlohmann::json TokenJson(const RouterToken& token) {
-    return Hex(token, "");
+    return HexText(token);
 }
 
 std::string ReadAnsiText(const nlohmann::json& value, std::size_t maxBytes, std::string& text) {
