@@ -15,6 +15,10 @@ std::u16string AnsiToWide(std::string_view text);
 // surrogate pair, or a lone surrogate) becomes one '?'.
 std::string WideToAnsi(std::u16string_view text);
 
+// The text in UTF-8, of any length: every byte becomes the character AnsiToWide
+// gives it (none lies outside the basic plane, so nothing is refused).
+std::string AnsiToUtf8(std::string_view text);
+
 // Upper case by the rules of code page 1252: a-z, and the accented letters that have
 // an upper-case form in 1252 (0xE0-0xFE except 0xF7, and 0x9A, 0x9C, 0x9E, 0xFF). All
 // other bytes stay as they are.

@@ -1,3 +1,4 @@
+#include "support/Ansi.h"
 #include "support/Func.h"
 
 namespace {
@@ -111,6 +112,14 @@ std::string WideToUtf8(const std::u16string& text) {
         if (utf8.size() > kMaxUtf8Bytes) {
             return {};
         }
+    }
+    return utf8;
+}
+
+std::string AnsiToUtf8(std::string_view text) {
+    std::string utf8;
+    for (const char16_t unit : AnsiToWide(text)) {
+        AppendUtf8(utf8, unit);
     }
     return utf8;
 }

@@ -116,12 +116,5 @@ std::string ReadAnsiText(const nlohmann::json& value, std::size_t maxBytes, std:
 }
 
 nlohmann::json AnsiJson(const std::string& text) {
-    const std::u16string wide = AnsiToWide(text);
-    std::string utf8;
-    // WideToUtf8 gives up beyond 255 bytes; pieces of 64 units (192 bytes at
-    // most, never a split pair: 1252 has no surrogates) always convert.
-    for (std::size_t at = 0; at < wide.size(); at += 64) {
-        utf8 += WideToUtf8(wide.substr(at, 64));
-    }
-    return utf8;
+    return AnsiToUtf8(text);
 }
