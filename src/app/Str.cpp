@@ -134,6 +134,10 @@ QString TranslateQ(int key, const char* defaultText) {
     return QString::fromStdU16String(Translate(key, defaultText));
 }
 
+QString AnsiQ(const std::string& text) {
+    return QString::fromStdU16String(AnsiToWide(text));
+}
+
 std::vector<std::string> ListLanguageFiles(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::string> names;

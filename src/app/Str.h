@@ -36,6 +36,9 @@ std::u16string Translate(int key, const std::string& defaultText);
 // Translate for widgets.
 QString TranslateQ(int key, const char* defaultText);
 
+// The program's 8-bit (Windows-1252) text for widgets.
+QString AnsiQ(const std::string& text);
+
 // The names (with extension, without folder) of the "*.lng" files in folder, in the
 // order the file system lists them. The extension is compared without regard to ASCII
 // case; folders are left out. Empty when the folder is missing or cannot be read.

@@ -5,7 +5,6 @@
 #include "dialogs/UFPassword.h"
 #include "protocols/Auth.h"
 #include "search/Ipadr.h"
-#include "support/Ansi.h"
 #include "support/Func.h"
 
 #include <QCheckBox>
@@ -27,10 +26,6 @@ constexpr std::uint8_t GatewayJumperOff = 0x01;
 // Stop bits as a gateway reports them for the item "2".
 constexpr std::uint8_t TwoStopBits = 2;
 
-QString Ansi(const std::string& text) {
-    return QString::fromStdU16String(AnsiToWide(text));
-}
-
 QString Address(std::uint32_t address) {
     return QString::fromStdString(AddressToText(address));
 }
@@ -45,7 +40,7 @@ QString InterfaceOf(const FOUND_DEVICE& device) {
 
 // Fills the router pages from a router or router/SC record.
 template <typename Record> void FillRouterPages(TFormVIRoduviMain& form, const Record& record) {
-    form.EditName_Zor->setText(Ansi(record.Name()));
+    form.EditName_Zor->setText(AnsiQ(record.Name()));
     form.EditIP_Zor->setText(Address(record.IpAddress()));
     form.EditMask_Zor->setText(Address(record.SubnetMask()));
     form.EditGateway_Zor->setText(Address(record.Gateway()));
@@ -57,8 +52,8 @@ template <typename Record> void FillRouterPages(TFormVIRoduviMain& form, const R
     form.LabelVersion->setText(
         QString::fromStdString(VersionText(record.VersionMajor(), record.VersionMinor())));
     form.LabelSerNum->setText(QString::fromStdString(SerialNumberText(record.SerialNumber())));
-    form.LabelProd->setText(Ansi(record.ProductionDate()));
-    form.LabelLoc->setText(Ansi(record.Location()));
+    form.LabelProd->setText(AnsiQ(record.ProductionDate()));
+    form.LabelLoc->setText(AnsiQ(record.Location()));
     form.LabelCurIP->setText(Address(record.CurrentIp()));
     form.LabelCurMask->setText(Address(record.CurrentMask()));
     form.LabelGateway->setText(Address(record.CurrentGateway()));
@@ -193,7 +188,7 @@ void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
     EditPassword1->setText(password);
 
     const GatewayInfo& record = device.GatewayInfo;
-    EditName->setText(Ansi(record.Name()));
+    EditName->setText(AnsiQ(record.Name()));
     EditIP->setText(Address(record.IpAddress()));
     EditMask->setText(Address(record.SubnetMask()));
     EditGateway->setText(Address(record.Gateway()));
@@ -215,7 +210,7 @@ void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
     LabelVersion->setText(
         QString::fromStdString(VersionText(record.VersionMajor(), record.VersionMinor())));
     LabelSerNum->setText(QString::fromStdString(SerialNumberText(record.SerialNumber())));
-    LabelProd->setText(Ansi(record.ProductionDate()));
+    LabelProd->setText(AnsiQ(record.ProductionDate()));
     LabelLC->setVisible(false);
     LabelLoc->setVisible(false);
     LabelCurIP->setText(Address(record.CurrentIp()));
@@ -280,9 +275,9 @@ void TFormVIRoduviMain::ShowRouter(FOUND_DEVICE& device, bool secureConnect) {
 void TFormVIRoduviMain::ShowIoModule(const FOUND_DEVICE& device) {
     ShowTabs({TabSheetDrav2Info});
     const DRAV2_INFO& record = device.IoModuleInfo;
-    LabelVersion_Drav->setText(Ansi(record.Version));
-    LabelSerNum_Drav->setText(Ansi(record.SerialNumber));
-    LabelLoc_Drav->setText(Ansi(record.Location));
+    LabelVersion_Drav->setText(AnsiQ(record.Version));
+    LabelSerNum_Drav->setText(AnsiQ(record.SerialNumber));
+    LabelLoc_Drav->setText(AnsiQ(record.Location));
     LabelCurIP_Drav->setText(Address(record.Address));
     LabelLocalInterface_Drav->setText(InterfaceOf(device));
 }

@@ -3,7 +3,6 @@
 #include "app/UFMain.h"
 #include "dialogs/Pictures.h"
 #include "search/DeviceAnswers.h"
-#include "support/Ansi.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,10 +22,6 @@ QIcon RowImage(int image) {
     static const QIcon images[] = {PictureIcon(TPicture::Gateway), PictureIcon(TPicture::IoModule),
                                    PictureIcon(TPicture::Router)};
     return image >= 0 && image < static_cast<int>(std::size(images)) ? images[image] : QIcon();
-}
-
-QString Ansi(const std::string& text) {
-    return QString::fromStdU16String(AnsiToWide(text));
 }
 
 } // namespace
@@ -52,10 +47,10 @@ void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     const TDeviceRow row = DeviceRow(entry);
     auto* item = new QTreeWidgetItem;
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
-    item->setText(0, Ansi(row.Device));
-    item->setText(NameColumn, Ansi(row.Name));
-    item->setText(IpColumn, Ansi(row.Ip));
-    item->setText(MacColumn, Ansi(row.Mac));
+    item->setText(0, AnsiQ(row.Device));
+    item->setText(NameColumn, AnsiQ(row.Name));
+    item->setText(IpColumn, AnsiQ(row.Ip));
+    item->setText(MacColumn, AnsiQ(row.Mac));
     item->setIcon(0, RowImage(row.Image));
     ListView1->addTopLevelItem(item);
     HoldListDrawing();
@@ -71,8 +66,8 @@ void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
         ShowSelectedDevice();
     }
     const TDeviceRow row = DeviceRow(entry);
-    item->setText(NameColumn, Ansi(row.Name));
-    item->setText(IpColumn, Ansi(row.Ip));
+    item->setText(NameColumn, AnsiQ(row.Name));
+    item->setText(IpColumn, AnsiQ(row.Ip));
 }
 
 void TFormVIRoduviMain::HoldListDrawing() {
