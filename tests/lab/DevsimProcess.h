@@ -1,17 +1,10 @@
 #pragma once
 
+#include "LabPlace.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
-
-// Helpers for tests that run inside the network lab (tools/lab/zelmo-lab run).
-
-// True when this process runs in the lab's pc namespace ($ZELMO_LAB_PC). A lab
-// test that finds itself elsewhere must not open a socket.
-bool InsideLab();
-
-// The lab variable's value ($ZELMO_LAB_...); empty when it is not set.
-std::string LabValue(const char* name);
 
 // A zelmo-devsim process started in one of the lab's namespaces. Start returns
 // once the simulator has printed "ready", so datagrams sent afterwards reach it.

@@ -1,5 +1,7 @@
 #include "LabDevice.h"
 
+#include "LabPlace.h"
+
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
@@ -7,25 +9,12 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kSilenceMilliseconds = 10000;
 constexpr std::size_t kLargestDatagram = 65536;
-
-std::string Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
-bool SameFile(const char* a, const std::string& b) {
-    struct stat first {};
-    struct stat second {};
-    return ::stat(a, &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 // Creates a socket in the named namespace; the calling thread returns to its own
 // namespace before anything else happens, or the process stops.
@@ -49,10 +38,10 @@ int SocketInNamespace(const std::string& netns) {
 } // namespace
 
 std::optional<TLab> TLab::FromEnvironment() {
-    TLab lab{Variable("ZELMO_LAB_PC_IF1_ADDR"), Variable("ZELMO_LAB_PC_IF1_ADDR2"),
-             Variable("ZELMO_LAB_PC_IF2_ADDR"), Variable("ZELMO_LAB_DEV1"),
-             Variable("ZELMO_LAB_DEV1_IF"),     Variable("ZELMO_LAB_DEV1_ADDR"),
-             Variable("ZELMO_LAB_DEV2"),        Variable("ZELMO_LAB_DEV2_IF")};
+    TLab lab{LabValue("ZELMO_LAB_PC_IF1_ADDR"), LabValue("ZELMO_LAB_PC_IF1_ADDR2"),
+             LabValue("ZELMO_LAB_PC_IF2_ADDR"), LabValue("ZELMO_LAB_DEV1"),
+             LabValue("ZELMO_LAB_DEV1_IF"),     LabValue("ZELMO_LAB_DEV1_ADDR"),
+             LabValue("ZELMO_LAB_DEV2"),        LabValue("ZELMO_LAB_DEV2_IF")};
     for (const std::string* value :
          {&lab.PcAddress, &lab.PcSecondAddress, &lab.PcOtherAddress, &lab.Dev1Namespace,
           &lab.Dev1Interface, &lab.Dev1Address, &lab.Dev2Namespace, &lab.Dev2Interface}) {
@@ -61,11 +50,6 @@ std::optional<TLab> TLab::FromEnvironment() {
         }
     }
     return lab;
-}
-
-bool InsideLabPc() {
-    const std::string pc = Variable("ZELMO_LAB_PC");
-    return !pc.empty() && SameFile("/proc/self/ns/net", "/run/netns/" + pc);
 }
 
 std::uint32_t AddressOf(const std::string& text) {

@@ -19,9 +19,6 @@ struct TLab {
     static std::optional<TLab> FromEnvironment();
 };
 
-// True when the process runs in the lab's pc namespace, never the machine's own.
-bool InsideLabPc();
-
 // The address value of a dotted text (network-order bytes read little-endian).
 std::uint32_t AddressOf(const std::string& text);
 // The directed broadcast address of a lab address; every lab network is a /24.

@@ -1,4 +1,5 @@
 #include "LabDevice.h"
+#include "LabPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 // These tests open sockets and broadcast, so they refuse to run anywhere but in the
 // pc namespace of a network lab.
 int main(int argc, char** argv) {
-    if (!InsideLabPc() || !TLab::FromEnvironment()) {
+    if (!InsideLab() || !TLab::FromEnvironment()) {
         std::fprintf(stderr,
                      "not inside a lab's pc namespace; run through "
                      "tools/lab/zelmo-lab run -- %s\n",
