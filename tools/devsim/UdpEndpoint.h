@@ -41,7 +41,6 @@ public:
     bool Open(const ListenPlace& place, std::uint16_t port, std::string& error);
 
     int Descriptor() const { return fd_; }
-    const ListenPlace& Place() const { return place_; }
     // A readable name for logs: the interface, the address, or "*".
     std::string Name() const;
 
