@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -168,6 +169,10 @@ void MainWindowConfigLabTest::initTestCase() {
                             error),
              error.c_str());
     window_ = std::make_unique<TFormVIRoduviMain>();
+    // The tests tick the restart countdown themselves: a search repeated by the
+    // running timer in the middle of a router test would take the router's answer
+    // that ends its pending command before the command has gone out.
+    window_->Timer1->stop();
     window_->show();
     QTRY_VERIFY_WITH_TIMEOUT(Row(GatewayMac) && Row(RouterMac) && Row(RouterScMac),
                              AnswerTimeoutMs);
