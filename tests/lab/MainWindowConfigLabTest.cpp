@@ -90,6 +90,19 @@ QStringList Commands(const QString& mac) {
     return commands;
 }
 
+// How many answers of the device with mac the window has handled: its log has one
+// "Found" line for each.
+qsizetype Handled(const QString& mac) {
+    const QString found = QStringLiteral("Found ");
+    const QString device = QStringLiteral("(%1)").arg(mac);
+    qsizetype count = 0;
+    for (const QString& line : QString::fromLatin1(ReadFile(DataPath("Zelmo_Search_Utility.log")))
+                                   .split(QStringLiteral("\r\n"))) {
+        count += line.contains(found) && line.endsWith(device) ? 1 : 0;
+    }
+    return count;
+}
+
 // The simulated device with mac as the simulator's state file shows it.
 QJsonObject DeviceState(const QString& mac) {
     const QJsonArray devices = QJsonDocument::fromJson(ReadFile(TempPath("state.json")))
@@ -199,9 +212,11 @@ void MainWindowConfigLabTest::Select(const QString& mac) {
 }
 
 void MainWindowConfigLabTest::SearchAndWaitFor(const QString& mac) {
-    const qsizetype answers = Events("answer", mac).size();
+    // Until the window has handled the answer, not only until the device sent it: an
+    // answer still on its way would end the next test's pending router command.
+    const qsizetype answers = Handled(mac);
     window_->mStartSearch->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(Events("answer", mac).size() > answers, AnswerTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Handled(mac) > answers, AnswerTimeoutMs);
 }
 
 void MainWindowConfigLabTest::gatewayNetworkChangeShowsAfterTheRestart() {
