@@ -261,12 +261,13 @@ void MainWindowConfigLabTest::gatewayPagesReachTheDevice() {
         Commands(GatewayMac).mid(before),
         (QStringList{"W dhcp", "N", "W modbusTimeout", "W mode", "W passwordText"}),
         AnswerTimeoutMs);
+    // The simulator writes its state file after the event of the last command.
+    QTRY_COMPARE_WITH_TIMEOUT(DeviceState(GatewayMac).value("passwordText").toString(),
+                              QString::fromStdString(EncodePassword(u"newpw")), AnswerTimeoutMs);
     const QJsonObject state = DeviceState(GatewayMac);
     QCOMPARE(state.value("dhcp").toInt(), 1);
     QCOMPARE(state.value("modbusTimeout").toInt(), 250);
     QCOMPARE(state.value("mode").toInt(), 0);
-    QCOMPARE(state.value("passwordText").toString(),
-             QString::fromStdString(EncodePassword(u"newpw")));
     QCOMPARE(user.Messages, QStringList());
 }
 
