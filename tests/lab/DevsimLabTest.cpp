@@ -29,7 +29,7 @@ namespace {
 using nlohmann::json;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint16_t DevicePort = 1030;
+constexpr std::uint16_t kDevicePort = 1030;
 constexpr int SafetySeconds = 10;
 const std::string Broadcast = "255.255.255.255";
 
@@ -113,7 +113,7 @@ TEST_F(DevsimLabTest, AnswersReachThePcByUnicastAndByBroadcast) {
     const std::string pcAddress = LabValue("ZELMO_LAB_PC_IF1_ADDR");
     const std::string device = LabValue("ZELMO_LAB_DEV1_ADDR");
 
-    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
     auto answers = ReceiveByLength(pc, 3);
 
     const LabDatagram& gateway = answers[GatewayLayout::Size];
@@ -136,7 +136,7 @@ TEST_F(DevsimLabTest, AnswersReachThePcByUnicastAndByBroadcast) {
     EXPECT_EQ(routerScInfo.Mac(), Mac(3));
     EXPECT_EQ(routerSc.Destination, pcAddress);
 
-    ASSERT_TRUE(pc.Send("DRAV2?", Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send("DRAV2?", Broadcast, kDevicePort));
     const LabDatagram module = ReceiveOne(pc);
     DRAV2_INFO moduleInfo;
     EXPECT_TRUE(ParseDrav2Info(moduleInfo, reinterpret_cast<const char*>(module.Bytes.data()),
@@ -159,13 +159,13 @@ TEST_F(DevsimLabTest, GatewayCommandsShowInTheNextAnswerAndTheState) {
     ASSERT_TRUE(items.AppendU32(gpIpAddress, 0x4D01'4D0A)); // 10.77.1.77
     Bytes frame(GatewayFrameLayout::MaxSize);
     frame.resize(write.Encode(frame));
-    ASSERT_TRUE(pc.Send(frame, Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send(frame, Broadcast, kDevicePort));
     GatewayCommandFrame restart(cmdNetworkChanged, Mac(1));
     Bytes restartFrame(GatewayFrameLayout::MinSize);
     restartFrame.resize(restart.Encode(restartFrame));
-    ASSERT_TRUE(pc.Send(restartFrame, Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send(restartFrame, Broadcast, kDevicePort));
 
-    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
     const LabDatagram answer = ReceiveOne(pc);
     GatewayInfo info;
     ASSERT_TRUE(ParseGatewayInfo(answer.Bytes.data(), answer.Bytes.size(), info));
@@ -185,7 +185,7 @@ TEST_F(DevsimLabTest, RouterReportsAWrongPasswordInOneAnswer) {
     OpenSocket(pc, "ZELMO_LAB_PC_IF1");
     const auto probe = [&pc]() {
         RouterInfo info;
-        EXPECT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+        EXPECT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
         const LabDatagram answer = ReceiveOne(pc);
         EXPECT_TRUE(ParseRouterInfo(answer.Bytes.data(), answer.Bytes.size(), info));
         return info;
@@ -197,7 +197,7 @@ TEST_F(DevsimLabTest, RouterReportsAWrongPasswordInOneAnswer) {
         EXPECT_TRUE(frame.Items().AppendText(rpName, name));
         EXPECT_TRUE(SealRouterCommand(frame, EncodePassword(password)));
         FrameChecksum(frame.Bytes.data(), frame.Bytes.size());
-        EXPECT_TRUE(pc.Send(frame.Bytes, Broadcast, DevicePort));
+        EXPECT_TRUE(pc.Send(frame.Bytes, Broadcast, kDevicePort));
     };
 
     const RouterInfo known = probe();
@@ -234,9 +234,9 @@ TEST_F(DevsimLabTest, HostileDatagramsAreRefusedAndLogged) {
         Bytes{'K', 'X', '-', 'T', 'C', 'P', 'G', 'a', 't'} // probe cut short
     };
     for (const Bytes& datagram : hostile) {
-        ASSERT_TRUE(pc.Send(datagram, Broadcast, DevicePort));
+        ASSERT_TRUE(pc.Send(datagram, Broadcast, kDevicePort));
     }
-    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
     EXPECT_EQ(ReceiveByLength(pc, 2).size(), 2u) << "still answering";
     EXPECT_EQ(devsim_.Stop(), 0);
 
@@ -270,7 +270,7 @@ TEST_F(DevsimLabTest, DeviceOnTwoNetworksAnswersOnBoth) {
         SCOPED_TRACE(pcInterface);
         LabSocket pc;
         OpenSocket(pc, pcInterface);
-        ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+        ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
         auto answers = ReceiveByLength(pc, 2);
         EXPECT_EQ(answers[GatewayLayout::Size].Source, LabValue(deviceAddress));
         EXPECT_EQ(answers[RouterLayout::Size].Source, LabValue(deviceAddress));
@@ -284,7 +284,7 @@ TEST_F(DevsimLabTest, ListenAddressIsWhereAnswersComeFrom) {
     StartDevsim(json::array({{{"family", "gateway"}}}), "ZELMO_LAB_DEV1", {"--listen", second});
     LabSocket pc;
     OpenSocket(pc, "ZELMO_LAB_PC_IF1");
-    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
     EXPECT_EQ(ReceiveOne(pc).Source, second);
     EXPECT_EQ(devsim_.Stop(), 0);
 }
@@ -300,7 +300,7 @@ TEST_F(DevsimLabTest, PacedJitteredAndBurstAnswersAllArrive) {
         StartDevsim(nullptr, "ZELMO_LAB_DEV1", options);
         LabSocket pc;
         OpenSocket(pc, "ZELMO_LAB_PC_IF1");
-        ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+        ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
         std::set<MacAddress> macs;
         for (int i = 0; i < 50; ++i) {
             LabDatagram answer;
@@ -327,8 +327,8 @@ TEST_F(DevsimLabTest, InterfaceOptionLimitsWhereItListens) {
     LabSocket second;
     OpenSocket(first, "ZELMO_LAB_PC_IF1");
     OpenSocket(second, "ZELMO_LAB_PC_IF2");
-    ASSERT_TRUE(first.Send("KX-TCPGateway", Broadcast, DevicePort));
-    ASSERT_TRUE(second.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ASSERT_TRUE(first.Send("KX-TCPGateway", Broadcast, kDevicePort));
+    ASSERT_TRUE(second.Send("KX-TCPGateway", Broadcast, kDevicePort));
     EXPECT_EQ(ReceiveOne(second).Source, LabValue("ZELMO_LAB_DUAL_IF2_ADDR"));
     EXPECT_EQ(devsim_.Stop(), 0);
     std::vector<std::string> heardOn;
@@ -347,7 +347,7 @@ TEST_F(DevsimLabTest, StateIsWrittenOnRequest) {
     devsim_.Signal(SIGUSR1);
     LabSocket pc;
     OpenSocket(pc, "ZELMO_LAB_PC_IF1");
-    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, DevicePort));
+    ASSERT_TRUE(pc.Send("KX-TCPGateway", Broadcast, kDevicePort));
     ReceiveOne(pc);
     ASSERT_TRUE(dir_.Exists("state.json"));
     EXPECT_EQ(json::parse(dir_.Read("state.json"))["devices"][0]["name"], "Asked");

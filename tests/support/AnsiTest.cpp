@@ -33,6 +33,24 @@ TEST(Ansi, ConvertsBothWays) {
     }
 }
 
+TEST(Ansi, ConvertsToUtf8) {
+    const struct {
+        const char* label;
+        std::string ansi;
+        std::string utf8;
+    } cases[] = {
+        {"ascii", "Zelmo 1.0", "Zelmo 1.0"},
+        {"latin-1 half", "\xC4\xF6\xFF", "\xC3\x84\xC3\xB6\xC3\xBF"},
+        {"euro and trade mark", "\x80\x99", "\xE2\x82\xAC\xE2\x84\xA2"},
+        {"byte 1252 leaves undefined", "\x81", "\xC2\x81"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(AnsiToUtf8(c.ansi), c.utf8);
+    }
+}
+
 TEST(Ansi, EveryByteSurvivesTheRoundTrip) {
     std::string all;
     for (int byte = 0; byte < 256; ++byte) {

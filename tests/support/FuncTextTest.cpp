@@ -55,6 +55,15 @@ TEST(IpToText, TakesTheFirstOctetFromTheLowestByte) {
     }
 }
 
+TEST(HexText, WritesUpperCasePairsJoinedBySeparator) {
+    const std::uint8_t mac[] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0xFE};
+    const std::uint8_t one[] = {0x0F};
+    EXPECT_EQ(HexText(mac, ":"), "00:1A:2B:3C:4D:FE");
+    EXPECT_EQ(HexText(mac), "001A2B3C4DFE");
+    EXPECT_EQ(HexText(one, ":"), "0F");
+    EXPECT_EQ(HexText({}, ":"), "");
+}
+
 TEST(FormatText, FormatsTextsOfAnyLength) {
     EXPECT_EQ(FormatText("%s-%d-%04X", "SN", -3, 0xBEEFU), "SN--3-BEEF");
     const std::string longText(5000, 'q');
