@@ -43,6 +43,10 @@ std::string VersionText(std::uint8_t major, std::uint8_t minor) {
     return std::to_string(major) + "." + std::to_string(minor);
 }
 
+bool GatewayJumperOn(const GatewayInfo& record) {
+    return (record.Flags() & GatewayJumperOff) == 0;
+}
+
 std::optional<std::uint32_t> DeviceCurrentAddress(const FOUND_DEVICE& device) {
     switch (device.DeviceType) {
     case dtGateway:
@@ -66,7 +70,7 @@ GATEWAY_ACCESS UnlockGateway(FOUND_DEVICE& device,
                              const std::function<std::string()>& askPassword) {
     const std::string stored = device.GatewayInfo.Password();
     GATEWAY_ACCESS access;
-    if ((device.GatewayInfo.Flags() & GatewayJumperOff) == 0) {
+    if (GatewayJumperOn(device.GatewayInfo)) {
         device.Authorized = 1;
     }
     if (device.Authorized == 0) {

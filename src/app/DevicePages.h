@@ -28,6 +28,10 @@ std::optional<std::uint32_t> DeviceCurrentAddress(const FOUND_DEVICE& device);
 // The device's web page at address: "http://a.b.c.d/".
 std::string DeviceWebUrl(std::uint32_t address);
 
+// True while the gateway's password jumper is on (Flags bit 0 clear), which lets
+// anyone change its settings without its password.
+bool GatewayJumperOn(const GatewayInfo& record);
+
 // What a gateway's password pages may show once it is unlocked.
 struct GATEWAY_ACCESS {
     // False: the gateway stays locked (the row is to be deselected).

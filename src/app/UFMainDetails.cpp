@@ -21,8 +21,6 @@
 
 namespace {
 
-// Flags bit 0 of a gateway: set while the password jumper is off.
-constexpr std::uint8_t GatewayJumperOff = 0x01;
 // Stop bits as a gateway reports them for the item "2".
 constexpr std::uint8_t TwoStopBits = 2;
 
@@ -69,6 +67,13 @@ template <typename Record> void FillRouterPages(TFormVIRoduviMain& form, const R
     form.EditEthNet_ZOR->setText(Number(record.EthNet()));
 }
 
+// The address edits take typed values only while DHCP is off.
+void EnableManualAddress(const QCheckBox& dhcp, std::initializer_list<QLineEdit*> edits) {
+    for (QLineEdit* edit : edits) {
+        edit->setEnabled(!dhcp.isChecked());
+    }
+}
+
 } // namespace
 
 std::string TFormVIRoduviMain::AskRouterPassword(QWidget* owner) {
@@ -76,17 +81,11 @@ std::string TFormVIRoduviMain::AskRouterPassword(QWidget* owner) {
 }
 
 void TFormVIRoduviMain::CheckBoxDHCPClick() {
-    const bool manual = !CheckBoxDHCP->isChecked();
-    for (QLineEdit* edit : {EditIP, EditMask, EditGateway}) {
-        edit->setEnabled(manual);
-    }
+    EnableManualAddress(*CheckBoxDHCP, {EditIP, EditMask, EditGateway});
 }
 
 void TFormVIRoduviMain::CheckBoxDHCP_ZorClick() {
-    const bool manual = !CheckBoxDHCP_Zor->isChecked();
-    for (QLineEdit* edit : {EditIP_Zor, EditMask_Zor, EditGateway_Zor}) {
-        edit->setEnabled(manual);
-    }
+    EnableManualAddress(*CheckBoxDHCP_Zor, {EditIP_Zor, EditMask_Zor, EditGateway_Zor});
 }
 
 void TFormVIRoduviMain::ShowSelectedDevice() {
@@ -217,8 +216,7 @@ void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
     LabelCurMask->setText(Address(record.CurrentMask()));
     LabelGateway->setText(Address(record.CurrentGateway()));
     LabelLocalInterface->setText(InterfaceOf(device));
-    LabelJumper->setText((record.Flags() & GatewayJumperOff) == 0 ? TranslateQ(49, "ON")
-                                                                  : TranslateQ(50, "OFF"));
+    LabelJumper->setText(GatewayJumperOn(record) ? TranslateQ(49, "ON") : TranslateQ(50, "OFF"));
 }
 
 void TFormVIRoduviMain::ShowRouter(FOUND_DEVICE& device, bool secureConnect) {
