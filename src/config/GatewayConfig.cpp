@@ -1,5 +1,6 @@
 #include "config/GatewayConfig.h"
 
+#include "config/CompareAddress.h"
 #include "config/PageRules.h"
 #include "protocols/Auth.h"
 #include "protocols/Kxgateway.h"
@@ -113,45 +114,21 @@ ConfigResult UpdateGatewayNetwork(const GatewayNetworkPage& page, const FOUND_DE
     if (ip == 0) {
         return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
     }
-    if (!SameAddress(ip, info->IpAddress())) {
-        command.Items().AppendU32(gpIpAddress, ip);
-        networkChanged = true;
-        command.Log(
-            FormatText(" Update IP: %s (%s)", AddressToText(ip).c_str(), command.MacText()));
-    }
-
-    const std::uint32_t mask = TextToAddress(page.EditMask);
-    if (!SameAddress(mask, info->SubnetMask())) {
-        command.Items().AppendU32(gpSubnetMask, mask);
-        networkChanged = true;
-        command.Log(
-            FormatText(" Update mask: %s (%s)", AddressToText(mask).c_str(), command.MacText()));
-    }
+    networkChanged |= CompareAddress(command, gpIpAddress, ip, info->IpAddress(), "IP");
+    networkChanged |= CompareAddress(command, gpSubnetMask, TextToAddress(page.EditMask),
+                                     info->SubnetMask(), "mask");
 
     const std::uint32_t gateway = TextToAddress(page.EditGateway);
     if (gateway == 0) {
         return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
     }
-    if (!SameAddress(gateway, info->Gateway())) {
-        command.Items().AppendU32(gpGateway, gateway);
-        networkChanged = true;
-        command.Log(FormatText(" Update gateway: %s (%s)", AddressToText(gateway).c_str(),
-                               command.MacText()));
-    }
+    networkChanged |= CompareAddress(command, gpGateway, gateway, info->Gateway(), "gateway");
 
-    const std::uint32_t allowedIp = TextToAddress(page.EditAllowIP);
-    if (!SameAddress(allowedIp, info->AllowedIp())) {
-        command.Items().AppendU32(gpAllowedIp, allowedIp);
-        command.Log(FormatText(" Update AllowIP: %s (%s)", AddressToText(allowedIp).c_str(),
-                               command.MacText()));
-    }
-
-    const std::uint32_t allowedMask = TextToAddress(page.EditAllowMask);
-    if (!SameAddress(allowedMask, info->AllowedMask())) {
-        command.Items().AppendU32(gpAllowedMask, allowedMask);
-        command.Log(FormatText(" Update AllowMask: %s (%s)", AddressToText(allowedMask).c_str(),
-                               command.MacText()));
-    }
+    // The allowed subnet changes no address of the gateway itself.
+    CompareAddress(command, gpAllowedIp, TextToAddress(page.EditAllowIP), info->AllowedIp(),
+                   "AllowIP");
+    CompareAddress(command, gpAllowedMask, TextToAddress(page.EditAllowMask), info->AllowedMask(),
+                   "AllowMask");
 
     const std::uint8_t dhcp = page.CheckBoxDHCP ? 1 : 0;
     if (dhcp != info->Dhcp()) {

@@ -1,5 +1,6 @@
 #include "config/RouterConfig.h"
 
+#include "config/CompareAddress.h"
 #include "config/PageRules.h"
 #include "protocols/Auth.h"
 #include "protocols/Kxgateway.h"
@@ -141,56 +142,26 @@ ConfigResult UpdateRouterNetwork(const RouterNetworkPage& page, const FOUND_DEVI
     }
 
     const std::uint32_t ip = TextToAddress(page.EditIP_Zor);
-    if (!SameAddress(ip, info->IpAddress())) {
-        if (ip == 0) {
-            return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
-        }
-        command.Items().AppendU32(rpIpAddress, ip);
-        restart = true;
-        command.Log(
-            FormatText(" Update IP: %s (%s)", AddressToText(ip).c_str(), command.MacText()));
+    if (ip == 0 && !SameAddress(ip, info->IpAddress())) {
+        return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
     }
-
-    const std::uint32_t mask = TextToAddress(page.EditMask_Zor);
-    if (!SameAddress(mask, info->SubnetMask())) {
-        command.Items().AppendU32(rpSubnetMask, mask);
-        restart = true;
-        command.Log(
-            FormatText(" Update mask: %s (%s)", AddressToText(mask).c_str(), command.MacText()));
-    }
+    restart |= CompareAddress(command, rpIpAddress, ip, info->IpAddress(), "IP");
+    restart |= CompareAddress(command, rpSubnetMask, TextToAddress(page.EditMask_Zor),
+                              info->SubnetMask(), "mask");
 
     const std::uint32_t gateway = TextToAddress(page.EditGateway_Zor);
     if (gateway == 0) {
         return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
     }
-    if (!SameAddress(gateway, info->Gateway())) {
-        command.Items().AppendU32(rpGateway, gateway);
-        restart = true;
-        command.Log(FormatText(" Update gateway: %s (%s)", AddressToText(gateway).c_str(),
-                               command.MacText()));
-    }
+    restart |= CompareAddress(command, rpGateway, gateway, info->Gateway(), "gateway");
+    restart |= CompareAddress(command, rpDnsServer, TextToAddress(page.EditDnsServer),
+                              info->DnsServer(), "dns server");
 
-    const std::uint32_t dns = TextToAddress(page.EditDnsServer);
-    if (!SameAddress(dns, info->DnsServer())) {
-        command.Items().AppendU32(rpDnsServer, dns);
-        restart = true;
-        command.Log(FormatText(" Update dns server: %s (%s)", AddressToText(dns).c_str(),
-                               command.MacText()));
-    }
-
-    const std::uint32_t allowedIp = TextToAddress(page.EditAllowIP_Zor);
-    if (!SameAddress(allowedIp, info->AllowedIp())) {
-        command.Items().AppendU32(rpAllowedIp, allowedIp);
-        command.Log(FormatText(" Update AllowIP: %s (%s)", AddressToText(allowedIp).c_str(),
-                               command.MacText()));
-    }
-
-    const std::uint32_t allowedMask = TextToAddress(page.EditAllowMask_Zor);
-    if (!SameAddress(allowedMask, info->AllowedMask())) {
-        command.Items().AppendU32(rpAllowedMask, allowedMask);
-        command.Log(FormatText(" Update AllowMask: %s (%s)", AddressToText(allowedMask).c_str(),
-                               command.MacText()));
-    }
+    // The allowed subnet changes no address of the router itself.
+    CompareAddress(command, rpAllowedIp, TextToAddress(page.EditAllowIP_Zor), info->AllowedIp(),
+                   "AllowIP");
+    CompareAddress(command, rpAllowedMask, TextToAddress(page.EditAllowMask_Zor),
+                   info->AllowedMask(), "AllowMask");
 
     const std::uint8_t dhcp = page.CheckBoxDHCP_Zor ? 1 : 0;
     if (dhcp != info->Dhcp()) {
