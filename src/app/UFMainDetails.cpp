@@ -93,16 +93,15 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
     if (FormPassword) {
         return;
     }
-    const QList<QTreeWidgetItem*> selected = ListView1->selectedItems();
     ResetPages();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDrav2Info), false);
-    if (selected.isEmpty()) {
+    if (ListView1->selectedItems().isEmpty()) {
         DeselectDevice();
         return;
     }
-    auto* device =
-        static_cast<FOUND_DEVICE*>(selected.first()->data(0, Qt::UserRole).value<void*>());
-    if (Devices.IndexOf(device) < 0) {
+    // A row whose device has left the list keeps the pages as reset.
+    FOUND_DEVICE* device = SelectedDevice();
+    if (!device) {
         return;
     }
     switch (device->DeviceType) {
