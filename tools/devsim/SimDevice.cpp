@@ -43,6 +43,12 @@ std::string ValuePrefixed(const ParameterItem& item) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A fixed-size text item whose text ends within its field, so that it fits the
+// record's field with its NUL.
+bool EndsInField(const ParameterItem& item) {
+    return std::find(item.Value.begin(), item.Value.end(), std::uint8_t{0}) != item.Value.end();
+}
+
 bool IsFlag(std::uint8_t value) {
     return value <= 1;
 }
@@ -52,7 +58,7 @@ bool IsFlag(std::uint8_t value) {
 bool GatewayValueValid(const ParameterItem& item) {
     switch (item.Code) {
     case gpName:
-        return std::find(item.Value.begin(), item.Value.end(), std::uint8_t{0}) != item.Value.end();
+        return EndsInField(item);
     case gpDhcp:
     case gpMode:
     case gpTerminator:
@@ -122,7 +128,7 @@ void ApplyGatewayItem(GatewayInfo& info, const ParameterItem& item) {
 bool RouterValueValid(const ParameterItem& item) {
     switch (item.Code) {
     case rpName:
-        return std::find(item.Value.begin(), item.Value.end(), std::uint8_t{0}) != item.Value.end();
+        return EndsInField(item);
     case rpDhcp:
     case rpBipOutOfService:
     case rpEthOutOfService:
