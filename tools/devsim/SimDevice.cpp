@@ -363,6 +363,13 @@ CommandOutcome SimDevice::HandleRouter(std::span<const std::uint8_t> frame, Cloc
     const CommandRefusal refusal =
         OpenRouterCommand(frame.data(), frame.size(), passwordText, command);
     CommandOutcome outcome;
+    // The router's next answer reports the refusal.
+    const auto refuseProof = [this, &outcome](const std::string& why) {
+        outcome.Reason = "password proof refused: " + why;
+        outcome.ProofRefused = true;
+        proofRefused_ = true;
+        return outcome;
+    };
     switch (refusal) {
     case CommandRefusal::None:
         break;
@@ -371,10 +378,7 @@ CommandOutcome SimDevice::HandleRouter(std::span<const std::uint8_t> frame, Cloc
     case CommandRefusal::ItemsTooLong:
     case CommandRefusal::UnknownItem:
     case CommandRefusal::TruncatedItem:
-        outcome.Reason = std::string("password proof refused: ") + RefusalText(refusal);
-        outcome.ProofRefused = true;
-        proofRefused_ = true;
-        return outcome;
+        return refuseProof(RefusalText(refusal));
     default:
         return Refused(RefusalText(refusal));
     }
@@ -385,10 +389,7 @@ CommandOutcome SimDevice::HandleRouter(std::span<const std::uint8_t> frame, Cloc
         return outcome;
     }
     if (command.DeviceToken != info.DeviceToken()) {
-        outcome.Reason = "password proof refused: device token mismatch";
-        outcome.ProofRefused = true;
-        proofRefused_ = true;
-        return outcome;
+        return refuseProof("device token mismatch");
     }
     for (const ParameterItem& item : command.Items) {
         if (!RouterValueValid(item)) {
