@@ -1,3 +1,4 @@
+#include "app/Named.h"
 #include "app/UFMain.h"
 #include "dialogs/Pictures.h"
 
@@ -36,11 +37,6 @@ constexpr int TimerIntervalMs = 1000;
 // is drawn at most this often.
 constexpr int ListDrawingDelayMs = 100;
 constexpr int ListIconSize = 16;
-
-template <typename Widget> Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QAction* NewAction(QObject* parent, const char* name) {
     return Named(new QAction(parent), name);

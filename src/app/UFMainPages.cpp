@@ -1,3 +1,4 @@
+#include "app/Named.h"
 #include "app/RadioGroup.h"
 #include "app/UFMain.h"
 
@@ -22,11 +23,6 @@ const QStringList StopBits = {"1", "2"};
 // The items the lists show before a device is selected.
 constexpr int DesignedBaudRate = 6;
 constexpr int DesignedParity = 1;
-
-template <typename Widget> Widget* Named(Widget* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // One tab sheet whose rows are a caption on the left and its control on the right.
 class TPageGrid {
