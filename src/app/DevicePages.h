@@ -15,7 +15,8 @@
 int BaudRateIndex(std::uint32_t rate);
 
 // A serial number as at least eight decimal digits, zero-filled ("00001234"); larger
-// numbers keep all their digits.
+// numbers keep all their digits. The field is unsigned: read as signed, serial
+// numbers from 2^31 on would show with a minus sign.
 std::string SerialNumberText(std::uint32_t serialNumber);
 
 // A firmware version as "major.minor" in decimal without leading zeros ("2.5").
@@ -25,7 +26,8 @@ std::string VersionText(std::uint8_t major, std::uint8_t minor);
 // device of no known family.
 std::optional<std::uint32_t> DeviceCurrentAddress(const FOUND_DEVICE& device);
 
-// The device's web page at address: "http://a.b.c.d/".
+// The device's web page at address: "http://a.b.c.d/". The Windows shell also took
+// "http:\\a.b.c.d", which is no URL for the desktop's browser here.
 std::string DeviceWebUrl(std::uint32_t address);
 
 // True while the gateway's password jumper is on (Flags bit 0 clear), which lets
