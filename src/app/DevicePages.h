@@ -27,7 +27,7 @@ std::string VersionText(std::uint8_t major, std::uint8_t minor);
 std::optional<std::uint32_t> DeviceCurrentAddress(const FOUND_DEVICE& device);
 
 // The device's web page at address: "http://a.b.c.d/". The Windows shell also took
-// "http:\\a.b.c.d", which is no URL for the desktop's browser here.
+// "http:\a.b.c.d", which is no URL for the desktop's browser here.
 std::string DeviceWebUrl(std::uint32_t address);
 
 // True while the gateway's password jumper is on (Flags bit 0 clear), which lets
