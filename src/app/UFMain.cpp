@@ -32,7 +32,6 @@ constexpr const char* ProgramName = "Zelmo_Search_Utility";
 constexpr const char* SettingsFile = "Zelmo_Search_Utility.ini";
 constexpr const char* LogFile = "Zelmo_Search_Utility.log";
 constexpr const char* LogViewerCaption = "Zelmo_Search_Utility log";
-constexpr const char* MainSection = "FormVIRoduviMain";
 constexpr const char* ListSection = "ListView";
 
 // The search repeats on this tick after a device was told to restart.
@@ -112,7 +111,7 @@ void TFormVIRoduviMain::FormCreate() {
     UseLog = Settings->ReadBool(MainSection, "UseLog", false);
     LogFileName = DataFolder + LogFile;
     LogPrint("INF: Application started", 1);
-    LanguageFile = Settings->ReadString(MainSection, "Lng", "");
+    LanguageFile = Settings->ReadString(MainSection, LanguageKey, "");
     ListLanguageFiles();
     BuildLanguageMenu();
     Interfaces = services_.EnumerateInterfaces();

@@ -55,6 +55,11 @@ class TFormVIRoduviMain : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The window's component name: its object name and its section of the settings.
+    static constexpr const char* MainSection = "FormVIRoduviMain";
+    // The settings key of the chosen language file.
+    static constexpr const char* LanguageKey = "Lng";
+
     // Builds the window and its controls, sets the data folder, then runs FormCreate:
     // settings, log, language, interfaces and one started search thread per interface.
     explicit TFormVIRoduviMain(TMainWindowServices services = SystemServices());

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr const char* MainSection = "FormVIRoduviMain";
-constexpr const char* LanguageKey = "Lng";
-
 // One caption of the main window that follows the language.
 struct CAPTION {
     const char* Control; // object name

@@ -45,7 +45,7 @@ QAction* NewAction(QObject* parent, const char* name) {
 } // namespace
 
 void TFormVIRoduviMain::CreateControls() {
-    setObjectName(QStringLiteral("FormVIRoduviMain"));
+    setObjectName(QString::fromLatin1(MainSection));
     setWindowIcon(PictureIcon(TPicture::Program));
     CreateMenus();
 
