@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/TellUser.h"
+#include "dialogs/TellUser.h"
 
 #include <exception>
 

@@ -92,6 +92,7 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {73, "Wrong IP address ! Try again..."},
     {74, "Clear"},
     {75, "TCP port"},
+    {200, "The server sent the request on to an address without https"},
 };
 
 bool HasLanguageExtension(const std::string& name) {

@@ -8,10 +8,13 @@
 #include "search/LocalInterfaces.h"
 #include "support/Func.h"
 #include "support/Log.h"
+#include "update/UFUpgrade.h"
+#include "update/UpdateBaseUrl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -68,7 +71,7 @@ void TFormVIRoduviMain::PumpHandOvers() {
 
 TMainWindowServices SystemServices() {
     return {[] { return EnumerateInterfaces(); },
-            [](const QUrl& url) { QDesktopServices::openUrl(url); },
+            [](const QUrl& url) { QDesktopServices::openUrl(url); }, &OpenWithDesktop,
             QCoreApplication::applicationDirPath()};
 }
 
@@ -90,6 +93,9 @@ TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
     CreateControls();
     ConnectEvents();
     ConnectConfigEvents();
+    // Without a server of its own the entry would only ever fail.
+    mCheckUpdate->setVisible(UpdateServerConfigured(ProgramFolder()));
+    connect(mCheckUpdate, &QAction::triggered, this, &TFormVIRoduviMain::mCheckUpdateClick);
     DataFolder = GetDataFolder(ProgramName);
     PageControl1->setCurrentIndex(0);
     // Sees every key press of the window's controls before they do.
@@ -194,6 +200,21 @@ void TFormVIRoduviMain::mExitClick() {
 
 void TFormVIRoduviMain::mAboutClick() {
     ShowFormAbout(this);
+}
+
+void TFormVIRoduviMain::mCheckUpdateClick() {
+    TUpdateServices update;
+    update.ProgramFolder = ProgramFolder();
+    update.InstalledVersion = RunningVersion();
+    update.OpenInstaller = services_.OpenInstaller;
+    // Closing the window is the program's normal end: its settings are saved, and the
+    // application ends with its last window.
+    update.EndProgram = [this] { close(); };
+    CheckForUpdate(this, update);
+}
+
+std::string TFormVIRoduviMain::ProgramFolder() const {
+    return QFile::encodeName(services_.ProgramFolder).toStdString();
 }
 
 void TFormVIRoduviMain::mStartSearchClick() {

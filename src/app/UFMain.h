@@ -41,6 +41,8 @@ struct TMainWindowServices {
     std::function<std::vector<std::string>()> EnumerateInterfaces;
     // Opens a device's web page in the user's browser.
     std::function<void(const QUrl&)> OpenUrl;
+    // Hands a downloaded installer to the desktop's opener; true when it started.
+    std::function<bool(const QString& file)> OpenInstaller;
     // The program folder, which holds the "Lng" folder of language files.
     QString ProgramFolder;
 };
@@ -74,6 +76,8 @@ public:
     // Commands.
     void mExitClick();
     void mAboutClick();
+    // The update check; the entry is shown only when "Update.ini" names a server.
+    void mCheckUpdateClick();
     void mStartSearchClick();
     void mClearClick();
     void PopupMenu1Popup();
@@ -285,6 +289,8 @@ private:
     void ShowTabs(std::initializer_list<QWidget*> pages);
 
     void OpenDeviceWebPage();
+    // The executable's folder as a file name of this system.
+    std::string ProgramFolder() const;
     void StartSearch();
     // Runs the search threads' hand-overs that are waiting, and those that follow
     // them closely.

@@ -1,10 +1,10 @@
 #include "app/RadioGroup.h"
 #include "app/Str.h"
-#include "app/TellUser.h"
 #include "app/UFMain.h"
 #include "config/GatewayConfig.h"
 #include "config/PageRules.h"
 #include "config/RouterConfig.h"
+#include "dialogs/TellUser.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "app/Str.h"
-#include "app/TellUser.h"
 #include "app/UFMain.h"
 #include "dialogs/Pictures.h"
+#include "dialogs/TellUser.h"
 #include "search/DeviceAnswers.h"
 
 #include <QTimer>

@@ -22,9 +22,13 @@ QString ResourcePath(TPicture picture) {
 } // namespace
 
 QPixmap PicturePixmap(TPicture picture, int size) {
+    return SvgPixmap(ResourcePath(picture), size);
+}
+
+QPixmap SvgPixmap(const QString& resource, int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(ResourcePath(picture));
+    QSvgRenderer renderer(resource);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter, QRectF(0, 0, size, size));

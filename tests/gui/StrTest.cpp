@@ -174,7 +174,13 @@ void StrTest::keyTableCoversEveryKey() {
     for (int key = 0; key <= 75; ++key) {
         QCOMPARE(keys.count(key), key == 26 ? 0U : 1U);
     }
-    QCOMPARE(keys.size(), 75U);
+    // Keys above the designed range are texts the program added; the table stays in
+    // key order.
+    QCOMPARE(std::count_if(keys.begin(), keys.end(), [](int key) { return key <= 75; }), 75);
+    const auto texts = LanguageTexts();
+    QVERIFY(std::is_sorted(
+        texts.begin(), texts.end(),
+        [](const LANGUAGE_TEXT& a, const LANGUAGE_TEXT& b) { return a.Key < b.Key; }));
 }
 
 // Every language file beside the program gives a text for every key, and nothing else.

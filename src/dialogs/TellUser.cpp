@@ -1,4 +1,4 @@
-#include "app/TellUser.h"
+#include "dialogs/TellUser.h"
 
 #include "dialogs/ModalHook.h"
 #include "dialogs/UFMessage.h"
