@@ -43,7 +43,8 @@ bool IsVersionLine(std::string_view line) {
 
 std::optional<TVersionLine> ParseVersionLine(std::string_view line) {
     const std::string_view head = line.substr(0, VersionLineLength);
-    const std::size_t dot = head.find('.');
+    // The dots of a date such as "(01.01.2025)" are no version's.
+    const std::size_t dot = head.substr(0, head.find('(')).find('.');
     if (dot == std::string_view::npos) {
         return std::nullopt;
     }

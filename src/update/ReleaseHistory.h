@@ -58,10 +58,10 @@ std::string ReplaceTabs(std::string_view line);
 bool IsVersionLine(std::string_view line);
 
 // The version of a version line, read from its first 63 characters: the major number
-// at its start and the minor number right after the first "." (both by C atol rules,
-// cut to 16 bits); the date runs from the first "(" after that "." to the end of the
-// 63 characters, without leading and trailing characters of code 32 or below. None
-// when the 63 characters hold no ".".
+// at its start and the minor number right after the first "." before any "(" (both by
+// C atol rules, cut to 16 bits); the date runs from the first "(" after that "." to the
+// end of the 63 characters, without leading and trailing characters of code 32 or
+// below. None when no "." comes before the first "(" within the 63 characters.
 std::optional<TVersionLine> ParseVersionLine(std::string_view line);
 
 // The picture of an item line's marker (its first character).

@@ -67,8 +67,12 @@ TUpdateResponse TUpdateRequest::Get(const QUrl& url, const TProgress& progress) 
         }
     });
     if (progress) {
-        connect(reply, &QNetworkReply::downloadProgress, reply,
-                [&progress](qint64 received, qint64 total) { progress(received, total); });
+        // Every arrival counts: the reply's own progress signal leaves out those that
+        // follow each other closely. The body stays in the reply until it has ended.
+        connect(reply, &QNetworkReply::readyRead, reply, [&progress, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            progress(reply->bytesAvailable(), length.isValid() ? length.toLongLong() : -1);
+        });
     }
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
