@@ -135,6 +135,10 @@ void TFormUpgradeLoad::ButtonBreakClick() {
     close();
 }
 
+void TFormUpgradeLoad::reject() {
+    close();
+}
+
 void TFormUpgradeLoad::closeEvent(QCloseEvent* event) {
     closed_ = true;
     if (FormUpgradeLoad == this) {

@@ -39,6 +39,9 @@ public:
     // The size announced when the transfer began; 0 when none was announced.
     std::int64_t WorkCountMax = 0;
 
+    // Escape closes the window as Break does.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -84,6 +84,7 @@ private slots:
     void baseUrl_data();
     void baseUrl();
     void pictures();
+    void runningVersion();
     void menuEntry_data();
     void menuEntry();
 };
@@ -300,6 +301,11 @@ void UpdateHistoryTest::pictures() {
     }
     const QImage button = UpdateButtonPixmap(32).toImage();
     QVERIFY(DrawnPixels(button) > 32 * 32 / 6);
+}
+
+// The version the build wrote into this executable.
+void UpdateHistoryTest::runningVersion() {
+    QCOMPARE(RunningVersion(), PackVersion(ZELMO_VERSION_MAJOR, ZELMO_VERSION_MINOR));
 }
 
 void UpdateHistoryTest::menuEntry_data() {

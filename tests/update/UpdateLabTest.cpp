@@ -77,6 +77,7 @@ private slots:
     void existingInstallerReplaced();
     void unwritableInstallerShown();
     void openerFailure();
+    void breakCancelsTransfer_data();
     void breakCancelsTransfer();
     void redirects_data();
     void redirects();
@@ -350,7 +351,15 @@ void UpdateLabTest::openerFailure() {
     QCOMPARE(Child<QPushButton>(FormUpgradeLoad, "ButtonBreak")->text(), QStringLiteral("Close"));
 }
 
+void UpdateLabTest::breakCancelsTransfer_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Break") << "Break";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close box") << "close box";
+}
+
 void UpdateLabTest::breakCancelsTransfer() {
+    QFETCH(QString, how);
     SetRelease();
     server_->SetResponse("/update/setup.deb", {"200 OK", Installer(1000), true, {300, 700}, {}});
     QPointer<TFormUpgradeLoad> window;
@@ -363,9 +372,17 @@ void UpdateLabTest::breakCancelsTransfer() {
         window = FormUpgradeLoad;
         auto* label = Child<QLabel>(window, "LabelProgress");
         underway = QTest::qWaitFor([&] { return label && label->text() == "30 %"; }, WaitMs);
-        QTest::mouseClick(Child<QPushButton>(window, "ButtonBreak"), Qt::LeftButton);
+        if (how == "Break") {
+            QTest::mouseClick(Child<QPushButton>(window, "ButtonBreak"), Qt::LeftButton);
+        } else if (how == "Escape") {
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else {
+            window->close();
+        }
         // The window lives on, hidden, until the download has returned.
         aliveAfterBreak = !window.isNull() && !window->isVisible();
+        // A transfer that was not broken off ends now and shows below.
+        server_->SendNextPart();
     });
     RunCheck();
     QVERIFY(underway);
