@@ -1,5 +1,6 @@
 #include "app/Str.h"
 
+#include "app/FeedbackTexts.h"
 #include "support/Ansi.h"
 #include "support/Func.h"
 
@@ -92,6 +93,17 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {73, "Wrong IP address ! Try again..."},
     {74, "Clear"},
     {75, "TCP port"},
+    LogSwitchText,
+    SearchingText,
+    NoInterfaceText,
+    CommandSentText,
+    RestartingText,
+    BackText,
+    RefusedText,
+    NothingToSendText,
+    ListHintText,
+    PagesHintText,
+    ScNoteText,
     {200, "The server sent the request on to an address without https"},
 };
 
