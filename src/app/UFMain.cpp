@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -125,6 +126,7 @@ void TFormVIRoduviMain::FormCreate() {
     for (const std::string& address : Interfaces) {
         Threads.AddThread(address);
     }
+    SaySearching();
 }
 
 void TFormVIRoduviMain::FormShow() {
@@ -133,7 +135,7 @@ void TFormVIRoduviMain::FormShow() {
     }
     // Sizes come from the layout, which runs only when the window is about to show.
     layout()->activate();
-    const int panel = Settings->ReadInteger(MainSection, "Panel", PanelMain->width());
+    const int panel = Settings->ReadInteger(MainSection, "Panel", PanelMainWidth);
     TWidgetGeometry geometry(*this);
     LoadFormPosition(geometry, ScreenMonitors());
     layout()->activate();
@@ -187,9 +189,24 @@ bool TFormVIRoduviMain::eventFilter(QObject* watched, QEvent* event) {
         if (IsIpEdit(watched) && !EditIP_ZorKeyPress(*key)) {
             return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               (watched == LabelCurIP || watched == LabelCurIP_Drav)) {
-        LabelCurIPClick();
+    } else if (watched == LabelCurIP || watched == LabelCurIP_Drav) {
+        // A click is a left press and release on the same label; the release that ends
+        // a double click is none, and neither is a press that began elsewhere.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            pressedLabel_ = mouse->button() == Qt::LeftButton ? watched : nullptr;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool click =
+                pressedLabel_ == watched && mouse->button() == Qt::LeftButton &&
+                static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+            pressedLabel_ = nullptr;
+            if (click) {
+                LabelCurIPClick();
+            }
+        }
+    } else if (event->type() == QEvent::Paint && watched == ListView1->viewport()) {
+        listPainted_ = true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -249,11 +266,14 @@ void TFormVIRoduviMain::OpenLogViewer() {
 void TFormVIRoduviMain::Timer1Timer() {
     if (CountDown(RestartCountdown)) {
         StartSearch();
+    } else {
+        SayRestartTick();
     }
 }
 
 void TFormVIRoduviMain::StartSearch() {
     Threads.StartSearch();
+    SaySearching();
     emit SearchStarted();
 }
 

@@ -112,55 +112,64 @@ void TFormVIRoduviMain::ButtonUpdatePasswordClick() {
 
 void TFormVIRoduviMain::ButtonUpdateNetwork_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterNetworkPage page{Text(EditName_Zor),      Text(EditIP_Zor),
                                  Text(EditMask_Zor),      Text(EditGateway_Zor),
                                  Text(EditDnsServer),     Text(EditAllowIP_Zor),
                                  Text(EditAllowMask_Zor), CheckBoxDHCP_Zor->isChecked()};
-    CarryOut(UpdateRouterNetwork(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterNetwork(page, device, password);
+    });
 }
 
 void TFormVIRoduviMain::ButtonUpdateMstp_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterMstpPage page{Text(EditMstpNet_ZOR), Text(EditMstpMac_ZOR),
                               Text(EditMstpMaxMaster_ZOR), Text(EditMaxInfoFrames_ZOR)};
-    CarryOut(UpdateRouterMstp(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterMstp(page, device, password);
+    });
 }
 
 void TFormVIRoduviMain::ButtonUpdateBip_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterBipPage page{CheckBoxBipEnabled_ZOR->isChecked(), Text(EditBipNet_ZOR),
                              Text(EditBipPort_ZOR)};
-    CarryOut(UpdateRouterBip(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterBip(page, device, password);
+    });
 }
 
 void TFormVIRoduviMain::ButtonUpdateEth_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterEthPage page{CheckBoxEthEnabled_ZOR->isChecked(), Text(EditEthNet_ZOR)};
-    CarryOut(UpdateRouterEth(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterEth(page, device, password);
+    });
 }
 
 std::optional<std::string> TFormVIRoduviMain::RouterPassword(const FOUND_DEVICE* device) {
     return RouterCommandPassword(device, [this] { return AskRouterPassword(this); });
 }
 
+void TFormVIRoduviMain::RouterClick(FOUND_DEVICE* device,
+                                    const std::function<ConfigResult(const std::string&)>& build) {
+    // Whether the page differs from the router's answer does not depend on the
+    // password, so nobody is asked for one to send nothing.
+    if (const ConfigResult probe = build(std::string()); probe.Stop == ConfigStop::NothingChanged) {
+        SayCarriedOut(probe, device);
+        return;
+    }
+    const std::optional<std::string> password = RouterPassword(device);
+    if (!password) {
+        return;
+    }
+    CarryOut(build(*password), device);
+}
+
 void TFormVIRoduviMain::CarryOut(const ConfigResult& result, FOUND_DEVICE* device) {
-    CarryOutConfig(result, device, RestartCountdown);
+    if (CarryOutConfig(result, device, RestartCountdown)) {
+        SayCarriedOut(result, device);
+    }
     if (result.Message) {
         TellUser(this, TranslateQ(result.Message->Key, result.Message->Text.c_str()));
     }

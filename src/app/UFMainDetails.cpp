@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -93,6 +94,7 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
     if (FormPassword) {
         return;
     }
+    const auto hints = qScopeGuard([this] { ShowHints(); });
     ResetPages();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDrav2Info), false);
     if (ListView1->selectedItems().isEmpty()) {
@@ -120,6 +122,16 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
     default:
         break;
     }
+    // The tab left open for the previous device may be one this family lacks, or one
+    // of another meaning: a device of another family opens on its Info tab.
+    const int family = device->DeviceType == dtRouterSC ? dtRouter : device->DeviceType;
+    if (PageControl1->isHidden() || family == dtNone) {
+        return;
+    }
+    if (family != shownFamily_) {
+        PageControl1->setCurrentWidget(family == dtIoModule ? TabSheetDrav2Info : TabSheetInfo);
+    }
+    shownFamily_ = family;
 }
 
 void TFormVIRoduviMain::ResetPages() {
@@ -215,6 +227,10 @@ void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
     LabelCurMask->setText(Address(record.CurrentMask()));
     LabelGateway->setText(Address(record.CurrentGateway()));
     LabelLocalInterface->setText(InterfaceOf(device));
+    ShowJumper(record);
+}
+
+void TFormVIRoduviMain::ShowJumper(const GatewayInfo& record) {
     LabelJumper->setText(GatewayJumperOn(record) ? TranslateQ(49, "ON") : TranslateQ(50, "OFF"));
 }
 

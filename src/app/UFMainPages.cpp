@@ -82,12 +82,13 @@ public:
     // A widget over the caption and control columns.
     void Wide(QWidget* widget) { grid_->addWidget(widget, row_++, 0, 1, 3); }
 
-    // The page's Update button, below its rows on the right.
+    // The page's Update button, below its rows at the page's bottom left corner: the
+    // same place on every tab, whatever the page's rows and captions.
     QPushButton* UpdateButton(const char* name) {
         grid_->setRowStretch(row_, 1);
         auto* button = Named(new QPushButton(page_), name);
         button->setFixedWidth(ButtonWidth);
-        grid_->addWidget(button, row_ + 1, 1, Qt::AlignRight);
+        grid_->addWidget(button, row_ + 1, 0, Qt::AlignLeft);
         return button;
     }
 

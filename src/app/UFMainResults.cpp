@@ -1,3 +1,4 @@
+#include "app/FeedbackTexts.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
 #include "dialogs/Pictures.h"
@@ -31,11 +32,14 @@ void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
     switch (result.Outcome) {
     case TAnswerOutcome::Added:
         AddDeviceRow(*result.Entry);
+        SayWhenBack(*result.Entry);
         break;
     case TAnswerOutcome::Updated:
         RefreshDeviceRow(*result.Entry);
+        SayWhenBack(*result.Entry);
         break;
     case TAnswerOutcome::PasswordRefused:
+        SayStatus(DeviceText(RefusedText, *result.Entry));
         TellUser(this, TranslateQ(67, "Wrong password ! Try again..."));
         break;
     default:
@@ -53,6 +57,7 @@ void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     item->setText(MacColumn, AnsiQ(row.Mac));
     item->setIcon(0, RowImage(row.Image));
     ListView1->addTopLevelItem(item);
+    ShowHints();
     HoldListDrawing();
 }
 
@@ -68,11 +73,15 @@ void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
     const TDeviceRow row = DeviceRow(entry);
     item->setText(NameColumn, AnsiQ(row.Name));
     item->setText(IpColumn, AnsiQ(row.Ip));
+    // A longer name or address widens its column.
+    HoldListDrawing();
 }
 
 void TFormVIRoduviMain::HoldListDrawing() {
     if (!listDrawing_->isActive()) {
-        ListView1->setUpdatesEnabled(false);
+        if (listPainted_) {
+            ListView1->setUpdatesEnabled(false);
+        }
         listDrawing_->start();
     }
 }

@@ -193,8 +193,9 @@ void TextViewTest::followsFile_data() {
         << QByteArray("one\n") << QByteArray("one\ntwo\nthree\n") << "one\ntwo\nthree\n";
     QTest::newRow("file created after opening")
         << QByteArray() << QByteArray("first\n") << "first\n";
-    QTest::newRow("8-bit text and a zero byte") << QByteArray("a\n") << QByteArray("a\nb\xE9\0c\n", 7)
-                                                << QString::fromUtf8("a\nb\xC3\xA9 c\n");
+    QTest::newRow("8-bit text and a zero byte")
+        << QByteArray("a\n") << QByteArray("a\nb\xE9\0c\n", 7)
+        << QString::fromUtf8("a\nb\xC3\xA9 c\n");
     QTest::newRow("file replaced by a shorter one")
         << QByteArray("old line\n") << QByteArray("new\n") << "new\n";
     QTest::newRow("grown by more than the tail")
