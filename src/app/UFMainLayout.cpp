@@ -140,9 +140,8 @@ void TFormVIRoduviMain::CreateMenus() {
     PopupMenu1->addAction(mClear);
     mStartSearch->setShortcut(QKeySequence(Qt::Key_F5));
     mClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    // The keys work wherever the focus is in the window, not only over the list.
+    // F5 works wherever the focus is in the window.
     addAction(mStartSearch);
-    addAction(mClear);
 
     mFile = Named(MainMenu1->addMenu(QString()), "mFile");
     mFile->addAction(mStartSearch);
@@ -175,6 +174,9 @@ void TFormVIRoduviMain::CreateDeviceList() {
     ListView1->setIconSize(QSize(ListIconSize, ListIconSize));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setMinimumWidth(MinListWidth);
+    // Ctrl+Del clears the list while it has the focus; in an edit it deletes a word.
+    mClear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ListView1->addAction(mClear);
     // Saved column widths come back as they were, the last column included.
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);

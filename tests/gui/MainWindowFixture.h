@@ -38,7 +38,11 @@ public:
     TFormVIRoduviMain& Open() {
         window_.reset();
         TMainWindowServices services;
-        services.EnumerateInterfaces = [] { return std::vector<std::string>(); };
+        InterfaceLookups = 0;
+        services.EnumerateInterfaces = [this] {
+            ++InterfaceLookups;
+            return std::vector<std::string>();
+        };
         services.OpenUrl = [this](const QUrl& url) { OpenedUrls.push_back(url.toString()); };
         services.ProgramFolder = program_.Path();
         window_ = std::make_unique<TFormVIRoduviMain>(std::move(services));
@@ -93,6 +97,8 @@ public:
     QString DataFolderPath() const { return data_.Path(); }
 
     std::vector<QString> OpenedUrls;
+    // How often the window has looked for the machine's interfaces.
+    int InterfaceLookups = 0;
 
 private:
     TTestFolder data_;
