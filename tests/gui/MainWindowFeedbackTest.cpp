@@ -165,6 +165,7 @@ private slots:
     void familyChangeOpensInfoTab();
     void everyCaptionTranslated_data();
     void everyCaptionTranslated();
+    void jumperValueFollowsLanguage();
     void updateButtonsInOnePlace();
     void listKeepsWidthAtSmallestSize();
     void largerWindowWidensList();
@@ -551,6 +552,30 @@ void MainWindowFeedbackTest::everyCaptionTranslated() {
         QVERIFY2(!expected.isEmpty(), qPrintable(QStringLiteral("key %1").arg(key)));
         QCOMPARE(Bare(translated.at(name)), expected);
     }
+}
+
+// A language chosen while a gateway is shown keeps its jumper's state in view.
+void MainWindowFeedbackTest::jumperValueFollowsLanguage() {
+    const QString language = QStringLiteral("Deutsch.lng");
+    QVERIFY(QFile::copy(QStringLiteral(ZELMO_PROGRAM_DIR "/Lng/") + language,
+                        fixture_->LanguageFilePath(language)));
+    TFormVIRoduviMain& window = fixture_->Open();
+    Deliver(*fixture_, Gateway);
+    GatewayInfo locked = GatewayRecord(2, "Jumper off", Ip(10, 77, 1, 22));
+    locked.SetFlags(1);
+    locked.SetPassword(EncodePassword(u""));
+    fixture_->Deliver(fixture_->Thread(), locked);
+    QAction* deutsch = window.mLanguage->actions().last();
+    QCOMPARE(deutsch->text(), QStringLiteral("Deutsch"));
+
+    fixture_->Select(0);
+    deutsch->trigger();
+    QCOMPARE(window.LabelJumper->text(), QStringLiteral("EIN"));
+    window.EnglishItem->trigger();
+    QCOMPARE(window.LabelJumper->text(), QStringLiteral("ON"));
+    fixture_->Select(1);
+    deutsch->trigger();
+    QCOMPARE(window.LabelJumper->text(), QStringLiteral("AUS"));
 }
 
 void MainWindowFeedbackTest::updateButtonsInOnePlace() {
