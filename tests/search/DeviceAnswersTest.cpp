@@ -339,23 +339,37 @@ TEST_F(DeviceAnswersTest, RefusalIsReportedOnceAndTheNextAnswerIsTakenEvenWithSt
     EXPECT_EQ(LogLines("Found 10.77.1.70").size(), 3U) << "every answer is logged";
 }
 
-TEST_F(DeviceAnswersTest, LookupFollowsTheFamilyOfTheAnswerNotOfTheEntry) {
-    // A router/SC keeps its first 200 bytes in the router area, so a plain router
-    // answer with its MAC address refreshes that entry's router area; the reverse
-    // does not hold, as a router entry has nothing in its router/SC area.
+TEST_F(DeviceAnswersTest, AnAnswerOfAnotherFamilyWithTheSameMacIsAnotherDevice) {
+    // A router/SC keeps its first 200 bytes in the router area, and a router entry has
+    // zeros in its router/SC area: neither may take the other family's answers, or the
+    // second device would never get a row.
     FOUND_DEVICE* sc = Deliver(first, RouterSc(kMacA, "sc", "10.77.1.80")).Entry;
-    const RouterInfo plain = Router(kMacA, "plain", "10.77.1.81");
-    const TAnswerResult byRouter = Deliver(first, plain);
-    EXPECT_EQ(byRouter.Outcome, TAnswerOutcome::Updated);
-    EXPECT_EQ(byRouter.Entry, sc);
     ASSERT_NE(sc, nullptr);
-    EXPECT_EQ(sc->DeviceType, dtRouterSC);
-    EXPECT_EQ(sc->RouterInfo, plain);
+    const TAnswerResult byRouter = Deliver(first, Router(kMacA, "plain", "10.77.1.81"));
+    EXPECT_EQ(byRouter.Outcome, TAnswerOutcome::Added);
+    EXPECT_NE(byRouter.Entry, sc);
+    EXPECT_EQ(sc->RouterInfo.Name(), "sc") << "the router/SC entry keeps its record";
 
     FOUND_DEVICE* router = Deliver(first, Router(kMacB, "rtr", "10.77.1.90")).Entry;
     const TAnswerResult bySc = Deliver(first, RouterSc(kMacB, "sc2", "10.77.1.91"));
     EXPECT_EQ(bySc.Outcome, TAnswerOutcome::Added);
     EXPECT_NE(bySc.Entry, router);
+    EXPECT_EQ(devices.Count(), 4);
+    const std::vector<std::string> names = {"sc", "plain", "rtr", "sc2"};
+    for (int i = 0; i < devices.Count(); ++i) {
+        EXPECT_EQ(DeviceRow(*devices.Get(i)).Name, names[static_cast<std::size_t>(i)]);
+    }
+}
+
+// One broken or hostile answer with an all-zero MAC must not hide a device that
+// answered before it, whatever its family.
+TEST_F(DeviceAnswersTest, AnAllZeroMacIsListedBesideTheDevicesOfOtherFamilies) {
+    Deliver(first, IoModule("S-0001", "io", "10.77.1.60"));
+    const TAnswerResult gateway =
+        Deliver(first, GatewayAnswer(MacAddress{}, "zero gw", "10.77.1.61"));
+    EXPECT_EQ(gateway.Outcome, TAnswerOutcome::Added);
+    const TAnswerResult router = Deliver(first, Router(MacAddress{}, "zero rtr", "10.77.1.62"));
+    EXPECT_EQ(router.Outcome, TAnswerOutcome::Added);
     EXPECT_EQ(devices.Count(), 3);
 }
 
