@@ -31,6 +31,9 @@ struct FOUND_DEVICE {
     std::uint8_t Authorized = 0;
     // Routers: 1 from queuing a command until the router's next answer is handled.
     std::uint8_t CommandPending = 0;
+    // Routers: the ticket of the pending command in its thread's Tasks (0: none). Only
+    // an answer that arrives after the command left can carry the router's verdict.
+    std::uint64_t CommandTicket = 0;
 };
 
 // Every device found since start-up or the last Clear, in the order they were

@@ -339,6 +339,27 @@ TEST_F(DeviceAnswersTest, RefusalIsReportedOnceAndTheNextAnswerIsTakenEvenWithSt
     EXPECT_EQ(LogLines("Found 10.77.1.70").size(), 3U) << "every answer is logged";
 }
 
+// A command waits in its thread's queue until the thread's next pass; answers to an
+// earlier probe that arrive meanwhile (even one saying 1, from an older command) are
+// no verdict on it, and must not end the wait before the command has left.
+TEST_F(DeviceAnswersTest, OnlyAnAnswerAfterTheCommandLeftIsItsVerdict) {
+    FOUND_DEVICE* entry = Deliver(first, Router(kMacA, "old", "10.77.1.70")).Entry;
+    ASSERT_NE(entry, nullptr);
+    entry->CommandPending = 1;
+    entry->CommandTicket = first.AddRouterCommand(std::vector<std::uint8_t>(RouterTaskBytes));
+
+    EXPECT_EQ(Deliver(first, Router(kMacA, "before", "10.77.1.70", 1)).Outcome,
+              TAnswerOutcome::Updated);
+    EXPECT_EQ(entry->CommandPending, 1) << "the command has not left yet";
+
+    THREAD_TASK sent;
+    ASSERT_TRUE(first.Tasks.TakeTask(sent));
+    EXPECT_EQ(Deliver(first, Router(kMacA, "after", "10.77.1.70", 1)).Outcome,
+              TAnswerOutcome::PasswordRefused);
+    EXPECT_EQ(entry->CommandPending, 0);
+    EXPECT_EQ(entry->RouterInfo.Name(), "before");
+}
+
 TEST_F(DeviceAnswersTest, AnAnswerOfAnotherFamilyWithTheSameMacIsAnotherDevice) {
     // A router/SC keeps its first 200 bytes in the router area, and a router entry has
     // zeros in its router/SC area: neither may take the other family's answers, or the

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,45 @@ TEST_F(SearchLabTest, TwoAddressesOfOneInterfaceGiveTwoThreadsWithTheirOwnAnswer
     const std::vector<std::vector<std::uint8_t>> pair = {Bytes("KX-TCPGateway"), Bytes("DRAV2?")};
     EXPECT_EQ(probes[AddressOf(lab.PcAddress)], pair);
     EXPECT_EQ(probes[AddressOf(lab.PcSecondAddress)], pair);
+}
+
+// An error in the result handler ends the search of that one interface: it is logged
+// and told, once, and the interfaces beside it go on.
+TEST_F(SearchLabTest, AnErrorInTheResultHandlerStopsOnlyItsInterfaceAndIsTold) {
+    TLabDevice device(lab.Dev1Namespace, lab.Dev1Interface, kDevicePort);
+    std::vector<std::string> failures;
+    TVIRoduviThreadList threads(
+        main,
+        [this](TVIRoduviThread& thread) {
+            if (thread.InterfaceAddress == lab.PcAddress) {
+                throw std::runtime_error("handler broke");
+            }
+            handler(thread);
+        },
+        [&failures](TVIRoduviThread& thread, const std::string& reason) {
+            failures.push_back(thread.InterfaceAddress + ": " + reason);
+        });
+    threads.AddThread(lab.PcAddress);
+    const sockaddr_in firstProbe = ExpectProbes(device);
+    threads.AddThread(lab.PcSecondAddress);
+    const sockaddr_in secondProbe = ExpectProbes(device);
+
+    ASSERT_TRUE(device.Send(lab.PcAddress, ntohs(firstProbe.sin_port), GatewayAnswer(Mac(1))));
+    ASSERT_TRUE(main.PumpUntil([&failures] { return !failures.empty(); }, kPatience));
+    threads.Get(0)->WaitFor();
+    EXPECT_TRUE(threads.Get(0)->Finished());
+    EXPECT_EQ(failures, std::vector<std::string>{lab.PcAddress + ": handler broke"});
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(
+        EndsWith(lines[0], "ERR: Thread " + lab.PcAddress + ": search stopped (handler broke)"))
+        << lines[0];
+
+    ASSERT_TRUE(
+        device.Send(lab.PcSecondAddress, ntohs(secondProbe.sin_port), GatewayAnswer(Mac(2))));
+    ASSERT_TRUE(PumpUntilHandled(1));
+    EXPECT_EQ(handed[0].InterfaceAddress, lab.PcSecondAddress);
+    EXPECT_EQ(failures.size(), 1U);
 }
 
 // The thread is blocked in a hand-over that the main thread has not served when the
