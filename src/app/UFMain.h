@@ -92,6 +92,9 @@ public:
     // Takes one recognised answer of a search thread into the list (new row or refreshed
     // row) and redraws the pages when that row is selected. Keeps nothing of thread.
     void ResultHandler(TVIRoduviThread& thread);
+    // The search of thread ended on an error (it is in the log): tells the user, once
+    // however many interfaces fail, while the others go on searching.
+    void SearchFailed(const TVIRoduviThread& thread);
 
     // Brings the pages in line with the selected row; asks for a protected gateway's
     // password the first time that gateway is shown. Does nothing while the password
@@ -312,4 +315,6 @@ private:
     std::atomic<bool> pumpPosted_{false};
     bool shown_ = false;
     bool closed_ = false;
+    // The user has been told that a search stopped on an error.
+    bool searchFailureTold_ = false;
 };

@@ -160,8 +160,8 @@ std::optional<std::string> TFormVIRoduviMain::RouterPassword(const FOUND_DEVICE*
 }
 
 void TFormVIRoduviMain::CarryOut(const ConfigResult& result, FOUND_DEVICE* device) {
-    CarryOutConfig(result, device, RestartCountdown);
-    if (result.Message) {
-        TellUser(this, TranslateQ(result.Message->Key, result.Message->Text.c_str()));
+    if (const std::optional<ConfigMessage> message =
+            CarryOutClick(result, device, RestartCountdown)) {
+        TellUser(this, TranslateQ(message->Key, message->Text.c_str()));
     }
 }

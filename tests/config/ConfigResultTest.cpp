@@ -154,6 +154,38 @@ TEST_F(CarryOutTest, RouterCommandWithoutThreadIsSealedAndLoggedOnly) {
     EXPECT_NE(log.find("\r\nKey:********\r\n"), std::string::npos) << log;
 }
 
+// A click whose command could not be sealed sent nothing; the user must hear of it
+// rather than take the silence for success.
+TEST_F(CarryOutTest, AClickTellsTheUserWhenItsCommandCouldNotBeSealed) {
+    RouterMstpPage page{u"0", u"9", u"0", u"0"};
+    ConfigResult unsealable = UpdateRouterMstp(page, &router, EncodePassword(u""));
+    ASSERT_TRUE(unsealable.SealWith);
+    unsealable.Command.resize(10);
+    GatewayNetworkPage zeroAddress = GatewayPage();
+    zeroAddress.EditIP = u"0.0.0.0";
+    struct Case {
+        const char* name;
+        ConfigResult result;
+        FOUND_DEVICE* device;
+        std::optional<int> messageKey;
+    };
+    const Case cases[] = {
+        {"not sealed", unsealable, &router, NotSealedKey},
+        {"refused", UpdateGatewayNetwork(zeroAddress, &gateway), &gateway, WrongIpAddressKey},
+        {"sealed and queued", UpdateRouterMstp(page, &router, EncodePassword(u"")), &router,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ConfigMessage> message = CarryOutClick(c.result, c.device, countdown);
+        ASSERT_EQ(message.has_value(), c.messageKey.has_value());
+        if (message) {
+            EXPECT_EQ(message->Key, *c.messageKey);
+        }
+    }
+    EXPECT_EQ(thread.Take().size(), 1u) << "only the sealed command is queued";
+}
+
 TEST_F(CarryOutTest, StoppedClicksQueueLogAndMarkNothing) {
     GatewayNetworkPage zeroAddress = GatewayPage();
     zeroAddress.EditName = u"Renamed";
