@@ -36,8 +36,11 @@ constexpr const char* kFooter =
     "    mstpNet mstpMac mstpMaxMaster mstpMaxInfoFrames; bipOutOfService bipNet bipPort;\n"
     "    ethOutOfService ethNet\n"
     "  Addresses are dotted, flags 0/1 (or false/true), other values decimal numbers.\n"
-    "  A router that needs its password gets commands sealed with --password.\n\n"
-    "EXIT: 0 done; 1 a command could not be sent or its router refused the password; "
+    "  A router that needs its password gets commands sealed with --password; a gateway\n"
+    "    protected by a password takes commands only with the right --password.\n\n"
+    "EXIT: 0 done; 1 a command could not be sent, its device is protected by another\n"
+    "  password or takes no commands, its router refused the password, or a search\n"
+    "  stopped on an error; "
     "2 bad arguments.";
 
 // Waits that a run may ask for: up to an hour.
@@ -111,7 +114,7 @@ std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOpti
         ->type_name("MAC KEY=VALUE...")
         ->expected(2, CLI::detail::expected_max_vector_size);
     app.add_option("--password", options.Password,
-                   "Router password for commands to routers that need one")
+                   "Password of the gateways and routers that need one")
         ->type_name("TEXT");
     app.add_option("--wait-after", options.WaitAfterSeconds,
                    "After commands: seconds to wait before the search is repeated")

@@ -34,7 +34,8 @@ struct TScanOptions {
 
 // Exit codes of the scanner.
 inline constexpr int ScanExitOk = 0;
-// A command could not be sent, or a router refused its password proof.
+// A command could not be sent, a router refused its password proof, or a search
+// stopped on an error.
 inline constexpr int ScanExitCommandFailed = 1;
 inline constexpr int ScanExitBadArguments = 2;
 

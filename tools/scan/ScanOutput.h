@@ -21,5 +21,6 @@ std::string DeviceLine(const FOUND_DEVICE& entry);
 // The same as a JSON object (keys family, name, ip, mac, interface), with every
 // field of the device's answer under "record" (addresses dotted, numbers as
 // numbers, texts converted from Windows-1252 to UTF-8; a gateway's password text
-// only as "********" when it has one) and, for routers, "passwordRefused".
+// only as "********" unless its password is empty) and, for routers,
+// "passwordRefused".
 nlohmann::ordered_json DeviceJson(const FOUND_DEVICE& entry, bool passwordRefused);
