@@ -1,22 +1,16 @@
 #include "app/DevicePages.h"
 
+#include "protocols/Kxgateway.h"
 #include "search/Ipadr.h"
 #include "support/Func.h"
 
-#include <array>
-
-namespace {
-
-// The rates at which the baud-rate list moves on to its next item.
-constexpr std::array<std::uint32_t, 9> BaudRateThresholds = {600,   1200,  2400,  4800,  9600,
-                                                             19200, 38400, 57600, 115200};
-
-} // namespace
+#include <cstddef>
 
 int BaudRateIndex(std::uint32_t rate) {
     int index = 0;
-    for (std::uint32_t threshold : BaudRateThresholds) {
-        if (rate >= threshold) {
+    // Each rate of the list after the first that rate reaches moves it one item on.
+    for (std::size_t next = 1; next < GatewayBaudRates.size(); ++next) {
+        if (rate >= GatewayBaudRates[next]) {
             ++index;
         }
     }

@@ -1,6 +1,14 @@
 #include "search/ThreadTask.h"
 
+#include "protocols/Kxgateway.h"
+#include "protocols/Zor.h"
+
 #include <algorithm>
+
+// The queue carries the frames whole: its sizes are the frames' own.
+static_assert(GatewayTaskBytes == GatewayFrameLayout::MaxSize);
+static_assert(RouterTaskBytes == RouterFrameLayout::Size);
+static_assert(GatewayTaskBytes <= ThreadTaskDataSize && RouterTaskBytes <= ThreadTaskDataSize);
 
 THREAD_TASK_LIST::~THREAD_TASK_LIST() {
     Clear();
