@@ -1,7 +1,7 @@
 #include "config/ConfigResult.h"
 
 #include "ConfigFixture.h"
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "config/GatewayConfig.h"
 #include "config/RouterConfig.h"
 #include "protocols/Auth.h"
@@ -41,14 +41,6 @@ protected:
         zor.SetIpAddress(TextToAddress(std::string("10.77.0.30")));
         zor.SetGateway(TextToAddress(std::string("10.77.0.1")));
     }
-    void SetUp() override {
-        LogFileName = dir.File("config.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
 
     GatewayNetworkPage GatewayPage() const {
         return {u"Hall 3",  u"10.77.0.20", u"255.255.0.0", u"10.77.0.1",
@@ -58,9 +50,9 @@ protected:
         return {u"",        u"10.77.0.30", u"0.0.0.0", u"10.77.0.1",
                 u"0.0.0.0", u"0.0.0.0",    u"0.0.0.0", false};
     }
-    std::string Log() const { return dir.Read("config.log"); }
+    std::string Log() const { return log.Text(); }
 
-    TempDir dir;
+    TLogToFile log;
     IdleThread thread;
     FOUND_DEVICE gateway;
     FOUND_DEVICE router;
@@ -216,7 +208,7 @@ TEST_F(CarryOutTest, StoppedClicksQueueLogAndMarkNothing) {
         EXPECT_EQ(countdown, -1);
         EXPECT_EQ(gateway.CommandPending, 0);
         EXPECT_EQ(router.CommandPending, 0);
-        EXPECT_FALSE(dir.Exists("config.log"));
+        EXPECT_FALSE(log.Exists());
     }
 }
 

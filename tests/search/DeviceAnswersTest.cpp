@@ -1,6 +1,6 @@
 #include "search/DeviceAnswers.h"
 
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "search/Ipadr.h"
 #include "support/Log.h"
 
@@ -85,15 +85,6 @@ void Hold(TVIRoduviThread& thread, const RouterScInfo& record) {
 
 class DeviceAnswersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir.File("answers.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-
     template <typename Record>
     TAnswerResult Deliver(TVIRoduviThread& thread, const Record& record) {
         Hold(thread, record);
@@ -103,8 +94,7 @@ protected:
     // The log lines that contain text.
     std::vector<std::string> LogLines(const std::string& text) const {
         std::vector<std::string> found;
-        std::istringstream log(dir.Read("answers.log"));
-        for (std::string line; std::getline(log, line);) {
+        for (const std::string& line : log.Lines()) {
             if (line.find(text) != std::string::npos) {
                 found.push_back(line);
             }
@@ -112,7 +102,7 @@ protected:
         return found;
     }
 
-    TempDir dir;
+    TLogToFile log;
     TMainThreadQueue main;
     TVIRoduviThread first{main, "10.77.1.1", {}};
     TVIRoduviThread second{main, "10.77.2.1", {}};

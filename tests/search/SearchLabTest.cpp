@@ -1,5 +1,5 @@
 #include "LabDevice.h"
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "search/LocalInterfaces.h"
 #include "search/VIRoduviThread.h"
 #include "search/VIRoduviThreadList.h"
@@ -90,17 +90,6 @@ MacAddress MacOf(const TVIRoduviThread& thread) {
     }
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find("\r\n"); end != std::string::npos;
-         end = text.find("\r\n", start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -108,16 +97,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 class SearchLabTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir.File("search.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-
-    std::vector<std::string> LogLines() const { return Lines(dir.Read("search.log")); }
+    std::vector<std::string> LogLines() const { return log.Lines(); }
 
     // Receives the two probes of one thread, gateway probe first, and returns where
     // they came from.
@@ -140,7 +120,7 @@ protected:
     }
 
     const TLab lab = *TLab::FromEnvironment();
-    TempDir dir;
+    TLogToFile log;
     TMainThreadQueue main;
     std::vector<THandOver> handed;
     TResultHandler handler = [this](TVIRoduviThread& thread) {
