@@ -36,6 +36,8 @@ struct ArgumentsCase {
 TEST(ScanToolTest, CommandLineIsCheckedBeforeAnythingRuns) {
     const ArgumentsCase cases[] = {
         {{"--interface", "10.77.1.1", "--wait", "0.5", "--json"}, -1, ""},
+        {{"--expect", "3"}, -1, ""},
+        {{"--expect", "-1"}, 2, "--expect"},
         {{"--set-gateway", "02:5a:01:00:00:01", "name=x", "baudRate=19200"}, -1, ""},
         {{"--set-router", "02:5A:03:00:00:01", "mstpMac=42", "--password", "p"}, -1, ""},
         {{"--help"}, 0, ""},

@@ -102,6 +102,11 @@ std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOpti
     app.add_option("--wait", options.WaitSeconds, "How long to listen for answers, in seconds")
         ->capture_default_str()
         ->check(kSeconds);
+    app.add_option("--expect", options.ExpectDevices,
+                   "Stop the first search's listening once this many devices are found "
+                   "(--wait stays the longest listening)")
+        ->type_name("COUNT")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--json", options.Json, "Print one JSON object per line per device");
     app.add_option("--log", options.LogFile, "Switch the program's log on, into FILE")
         ->type_name("FILE");

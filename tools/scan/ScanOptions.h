@@ -21,6 +21,9 @@ struct TScanOptions {
     std::vector<std::string> Interfaces;
     // How long the search listens for answers.
     double WaitSeconds = 3;
+    // The first search ends its listening once this many devices are found; 0: it
+    // listens WaitSeconds.
+    int ExpectDevices = 0;
     bool Json = false;
     // The log file; empty: logging stays off.
     std::string LogFile;

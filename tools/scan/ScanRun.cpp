@@ -63,7 +63,10 @@ int RunScan(const TScanOptions& options, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> interfaces =
         options.Interfaces.empty() ? EnumerateInterfaces() : options.Interfaces;
     TScanSession session(interfaces);
-    session.Listen(Milliseconds(options.WaitSeconds));
+    const FOUND_DEVICE_LIST& found = session.Devices();
+    session.ListenUntil(
+        [&] { return options.ExpectDevices > 0 && found.Count() >= options.ExpectDevices; },
+        Milliseconds(options.WaitSeconds));
 
     bool ok = true;
     if (!options.GatewayChanges.empty() || !options.RouterChanges.empty()) {
