@@ -104,6 +104,9 @@ constexpr LANGUAGE_TEXT Texts[] = {
     ListHintText,
     PagesHintText,
     ScNoteText,
+    {130, "The command could not be sealed: nothing was sent."},
+    {131, "The search on %1 stopped after an error; the other interfaces go on searching. The "
+          "log has the details."},
     {200, "The server sent the request on to an address without https"},
 };
 

@@ -85,11 +85,13 @@ TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
                   this, [this] { PumpHandOvers(); }, Qt::QueuedConnection);
           }
       }),
-      Threads(MainThread,
-              [this](TVIRoduviThread& thread) {
-                  ++handOvers_;
-                  ResultHandler(thread);
-              }),
+      Threads(
+          MainThread,
+          [this](TVIRoduviThread& thread) {
+              ++handOvers_;
+              ResultHandler(thread);
+          },
+          [this](TVIRoduviThread& thread, const std::string&) { SearchFailed(thread); }),
       services_(std::move(services)) {
     CreateControls();
     ConnectEvents();

@@ -93,6 +93,9 @@ public:
     // Takes one recognised answer of a search thread into the list (new row or refreshed
     // row) and redraws the pages when that row is selected. Keeps nothing of thread.
     void ResultHandler(TVIRoduviThread& thread);
+    // The search of thread ended on an error (it is in the log): tells the user, once
+    // however many interfaces fail, while the others go on searching.
+    void SearchFailed(const TVIRoduviThread& thread);
 
     // Brings the pages in line with the selected row; asks for a protected gateway's
     // password the first time that gateway is shown. Does nothing while the password
@@ -355,4 +358,6 @@ private:
     // The list has been drawn once: only then may its drawing be held back, for a
     // list held back before that would stay an undrawn (black) area meanwhile.
     bool listPainted_ = false;
+    // The user has been told that a search stopped on an error.
+    bool searchFailureTold_ = false;
 };

@@ -167,10 +167,11 @@ void TFormVIRoduviMain::RouterClick(FOUND_DEVICE* device,
 }
 
 void TFormVIRoduviMain::CarryOut(const ConfigResult& result, FOUND_DEVICE* device) {
-    if (CarryOutConfig(result, device, RestartCountdown)) {
+    const std::optional<ConfigMessage> message = CarryOutClick(result, device, RestartCountdown);
+    if (!message || message->Key != NotSealedKey) {
         SayCarriedOut(result, device);
     }
-    if (result.Message) {
-        TellUser(this, TranslateQ(result.Message->Key, result.Message->Text.c_str()));
+    if (message) {
+        TellUser(this, TranslateQ(message->Key, message->Text.c_str()));
     }
 }

@@ -27,6 +27,16 @@ QIcon RowImage(int image) {
 
 } // namespace
 
+void TFormVIRoduviMain::SearchFailed(const TVIRoduviThread& thread) {
+    if (searchFailureTold_ || closed_) {
+        return;
+    }
+    searchFailureTold_ = true;
+    TellUser(this, TranslateQ(131, "The search on %1 stopped after an error; the other "
+                                   "interfaces go on searching. The log has the details.")
+                       .arg(QString::fromStdString(thread.InterfaceAddress)));
+}
+
 void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
     const TAnswerResult result = ApplyAnswer(Devices, thread);
     switch (result.Outcome) {

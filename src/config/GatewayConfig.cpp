@@ -3,6 +3,7 @@
 #include "config/CompareAddress.h"
 #include "config/PageRules.h"
 #include "protocols/Auth.h"
+#include "protocols/GatewayValues.h"
 #include "protocols/Kxgateway.h"
 #include "search/FoundDeviceList.h"
 #include "search/Ipadr.h"
@@ -17,16 +18,9 @@ namespace {
 
 // Item counts of the page's combos and radio group; an index outside them is no
 // selection.
-constexpr int kParityItems = 3;
-constexpr int kStopBitsItems = 2;
-constexpr int kModeItems = 2;
-
-// Modbus timeouts a gateway accepts, in milliseconds.
-constexpr std::int32_t kMinTimeout = 1;
-constexpr std::int32_t kMaxTimeout = 5000;
-
-// The longest PasswordText a gateway stores.
-constexpr std::size_t kMaxPasswordText = 72;
+constexpr int kParityItems = static_cast<int>(GatewayParityTexts.size());
+constexpr int kStopBitsItems = GatewayMaxStopBits - GatewayMinStopBits + 1;
+constexpr int kModeItems = GatewayModeCount;
 
 // Stands in the log for a password and for its PasswordText.
 constexpr const char* kHidden = "********";
@@ -163,7 +157,7 @@ ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE
                                WideToAnsi(page.ComboBoxParityText).c_str(), command.MacText()));
     }
 
-    const int stopBits = page.ComboBoxStopBits + 1;
+    const int stopBits = page.ComboBoxStopBits + GatewayMinStopBits;
     if (page.ComboBoxStopBits >= 0 && page.ComboBoxStopBits < kStopBitsItems &&
         stopBits != info->StopBits()) {
         command.Items().AppendU8(gpStopBits, static_cast<std::uint8_t>(stopBits));
@@ -171,7 +165,8 @@ ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE
     }
 
     const std::int32_t timeout = TextToInt(page.EditTimeout);
-    if (timeout >= kMinTimeout && timeout <= kMaxTimeout && timeout != info->ModbusTimeout()) {
+    if (timeout >= GatewayMinTimeout && timeout <= GatewayMaxTimeout &&
+        timeout != info->ModbusTimeout()) {
         command.Items().AppendU16(gpModbusTimeout, static_cast<std::uint16_t>(timeout));
         command.Log(FormatText(" Update timeout: %d (%s)", timeout, command.MacText()));
     }
@@ -205,7 +200,7 @@ ConfigResult UpdateGatewayPassword(const GatewayPasswordPage& page, const FOUND_
     // An empty PasswordText means the password could not be encoded at all
     // (too long for the encoder); sending it would clear the gateway's password.
     const std::string passwordText = EncodePassword(page.EditPassword);
-    if (passwordText.empty() || passwordText.size() > kMaxPasswordText) {
+    if (passwordText.empty() || passwordText.size() > GatewayMaxPasswordText) {
         return RefusedResult(PasswordTooLongKey, PasswordTooLongText);
     }
     const GatewayInfo* info = SelectedGateway(device);
