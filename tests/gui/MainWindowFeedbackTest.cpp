@@ -226,6 +226,9 @@ void MainWindowFeedbackTest::statusTexts_data() {
         f.Select(0);
         f.Window().EditBipNet_ZOR->setText("7");
         QTest::mouseClick(f.Window().ButtonUpdateBip_Zor, Qt::LeftButton);
+        // The thread sends the command; only an answer after that is its verdict.
+        THREAD_TASK sent{};
+        QVERIFY(thread.Tasks.TakeTask(sent));
         record.SetCommandStatus(1);
         f.Deliver(thread, record);
     }) << "Roof router (02:5A:01:00:00:03) refused the password";
