@@ -153,12 +153,8 @@ std::optional<std::string> TFormVIRoduviMain::RouterPassword(const FOUND_DEVICE*
 
 void TFormVIRoduviMain::RouterClick(FOUND_DEVICE* device,
                                     const std::function<ConfigResult(const std::string&)>& build) {
-    // Whether the page differs from the router's answer does not depend on the
-    // password, so nobody is asked for one to send nothing.
-    if (const ConfigResult probe = build(std::string()); probe.Stop == ConfigStop::NothingChanged) {
-        SayCarriedOut(probe, device);
-        return;
-    }
+    // A protected router is asked for its password at every click, before anything is
+    // compared; a click that changes nothing then says so in the status bar.
     const std::optional<std::string> password = RouterPassword(device);
     if (!password) {
         return;

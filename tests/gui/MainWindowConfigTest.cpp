@@ -276,8 +276,8 @@ void MainWindowConfigTest::routerUpdate_data() {
         << "ButtonUpdateNetwork_Zor" << open
         << TPageEdit([](auto& w) { w.EditAllowIP_Zor->setText("10.78.0.0"); })
         << QStringList{"R 7:0A4E0000"} << 0 << 0 << none;
-    QTest::newRow("protected, nothing changed asks nothing")
-        << "ButtonUpdateMstp_Zor" << protectedFlags << TPageEdit([](auto&) {}) << none << 0 << 0
+    QTest::newRow("protected, nothing changed still asks")
+        << "ButtonUpdateMstp_Zor" << protectedFlags << TPageEdit([](auto&) {}) << none << 1 << 0
         << none;
     QTest::newRow("both bits set never asks")
         << "ButtonUpdateMstp_Zor" << bothBits

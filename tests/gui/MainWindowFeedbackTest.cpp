@@ -154,7 +154,7 @@ private slots:
     void statusTexts_data();
     void statusTexts();
     void restartCountdownAndReturn();
-    void nothingToSendAsksNoPassword();
+    void nothingToSendIsSaid();
     void labelClickOpensWebPage_data();
     void labelClickOpensWebPage();
     void keysStartSearchAndClear();
@@ -285,7 +285,7 @@ void MainWindowFeedbackTest::restartCountdownAndReturn() {
     QCOMPARE(Status(window), QString());
 }
 
-void MainWindowFeedbackTest::nothingToSendAsksNoPassword() {
+void MainWindowFeedbackTest::nothingToSendIsSaid() {
     TFormVIRoduviMain& window = fixture_->Window();
     TVIRoduviThread& thread = fixture_->Thread();
     RouterInfo record = RouterAnswer(3, "Roof router", Ip(10, 77, 1, 40));
@@ -300,8 +300,9 @@ void MainWindowFeedbackTest::nothingToSendAsksNoPassword() {
     for (QPushButton* button : {window.ButtonUpdateNetwork_Zor, window.ButtonUpdateMstp_Zor,
                                 window.ButtonUpdateBip_Zor, window.ButtonUpdateEth_Zor}) {
         window.statusBar()->clearMessage();
+        const int before = prompts;
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(prompts, 0);
+        QCOMPARE(prompts, before + 1);
         QCOMPARE(
             Status(window),
             QStringLiteral("Nothing to send: Roof router (02:5A:01:00:00:03) has these settings"));
@@ -309,10 +310,11 @@ void MainWindowFeedbackTest::nothingToSendAsksNoPassword() {
     QCOMPARE(thread.Tasks.Count(), std::size_t{0});
     QCOMPARE(window.Devices.Get(0)->CommandPending, 0);
 
-    // A change still asks.
+    // A change is sent, with one more prompt.
     window.EditEthNet_ZOR->setText(QStringLiteral("5"));
     QTest::mouseClick(window.ButtonUpdateEth_Zor, Qt::LeftButton);
-    QCOMPARE(prompts, 1);
+    QCOMPARE(prompts, 5);
+    QCOMPARE(thread.Tasks.Count(), std::size_t{1});
 }
 
 void MainWindowFeedbackTest::labelClickOpensWebPage_data() {
