@@ -3,9 +3,9 @@
 
 #include "ScanCommands.h"
 #include "ScanOptions.h"
-#include "ScanOutput.h"
 #include "ScanSettings.h"
 #include "protocols/Auth.h"
+#include "report/DeviceReport.h"
 #include "search/Ipadr.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "ScanCommands.h"
 
-#include "ScanOutput.h"
 #include "ScanSettings.h"
 #include "config/GatewayAccess.h"
 #include "config/RouterConfig.h"
 #include "protocols/Auth.h"
+#include "report/DeviceReport.h"
 #include "search/Ipadr.h"
 #include "support/Func.h"
 

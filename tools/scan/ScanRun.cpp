@@ -1,8 +1,8 @@
 #include "ScanRun.h"
 
 #include "ScanCommands.h"
-#include "ScanOutput.h"
 #include "ScanSession.h"
+#include "report/DeviceReport.h"
 #include "search/Ipadr.h"
 #include "search/LocalInterfaces.h"
 #include "support/Log.h"

@@ -1,4 +1,4 @@
-#include "ScanOutput.h"
+#include "report/DeviceReport.h"
 
 #include "protocols/Auth.h"
 #include "protocols/Bsc.h"
@@ -10,6 +10,8 @@
 #include "search/VIRoduviThread.h"
 #include "support/Ansi.h"
 #include "support/Func.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -110,35 +112,25 @@ json IoModuleJson(const DRAV2_INFO& r) {
 
 template <typename Record> json RouterJson(const Record& r) {
     return {
-        {"magic", AnsiToUtf8(r.Magic())},
-        {"mac", MacToText(r.Mac())},
-        {"name", AnsiToUtf8(r.Name())},
-        {"ipAddress", AddressToText(r.IpAddress())},
-        {"subnetMask", AddressToText(r.SubnetMask())},
-        {"gateway", AddressToText(r.Gateway())},
-        {"dnsServer", AddressToText(r.DnsServer())},
-        {"allowedIp", AddressToText(r.AllowedIp())},
-        {"allowedMask", AddressToText(r.AllowedMask())},
-        {"serialNumber", r.SerialNumber()},
-        {"productionDate", AnsiToUtf8(r.ProductionDate())},
-        {"currentIp", AddressToText(r.CurrentIp())},
-        {"currentMask", AddressToText(r.CurrentMask())},
-        {"currentGateway", AddressToText(r.CurrentGateway())},
-        {"dhcp", r.Dhcp()},
-        {"versionMinor", r.VersionMinor()},
-        {"versionMajor", r.VersionMajor()},
-        {"flags", r.Flags()},
-        {"bipNet", r.BipNet()},
-        {"bipPort", r.BipPort()},
-        {"ethNet", r.EthNet()},
-        {"mstpNet", r.MstpNet()},
-        {"mstpMac", r.MstpMac()},
-        {"mstpMaxMaster", r.MstpMaxMaster()},
-        {"mstpMaxInfoFrames", r.MstpMaxInfoFrames()},
-        {"commandStatus", r.CommandStatus()},
-        {"location", AnsiToUtf8(r.Location())},
-        {"deviceToken", HexText(r.DeviceToken())},
-    };
+        {"magic", AnsiToUtf8(r.Magic())}, {"mac", MacToText(r.Mac())},
+        {"name", AnsiToUtf8(r.Name())}, {"ipAddress", AddressToText(r.IpAddress())},
+        {"subnetMask", AddressToText(r.SubnetMask())}, {"gateway", AddressToText(r.Gateway())},
+        // A field's value as one text: strings as they are, numbers and flags as JSON writes them.
+        std::string FieldText(const json& value){return value.is_string() ? value.get<std::string>()
+                                                                          : value.dump();
+}
+
+{"dnsServer", AddressToText(r.DnsServer())}, {"allowedIp", AddressToText(r.AllowedIp())},
+    {"allowedMask", AddressToText(r.AllowedMask())}, {"serialNumber", r.SerialNumber()},
+    {"productionDate", AnsiToUtf8(r.ProductionDate())}, {"currentIp", AddressToText(r.CurrentIp())},
+    {"currentMask", AddressToText(r.CurrentMask())},
+    {"currentGateway", AddressToText(r.CurrentGateway())}, {"dhcp", r.Dhcp()},
+    {"versionMinor", r.VersionMinor()}, {"versionMajor", r.VersionMajor()}, {"flags", r.Flags()},
+    {"bipNet", r.BipNet()}, {"bipPort", r.BipPort()}, {"ethNet", r.EthNet()},
+    {"mstpNet", r.MstpNet()}, {"mstpMac", r.MstpMac()}, {"mstpMaxMaster", r.MstpMaxMaster()},
+    {"mstpMaxInfoFrames", r.MstpMaxInfoFrames()}, {"commandStatus", r.CommandStatus()},
+    {"location", AnsiToUtf8(r.Location())}, {"deviceToken", HexText(r.DeviceToken())},
+}; // namespace
 }
 
 json RecordJson(const FOUND_DEVICE& entry) {
@@ -200,10 +192,56 @@ json DeviceJson(const FOUND_DEVICE& entry, bool passwordRefused) {
         {"ip", row.Ip},
         {"mac", AnsiToUtf8(row.Mac)},
         {"interface", InterfaceOf(entry)},
-        {"record", RecordJson(entry)},
+        {RecordKey, RecordJson(entry)},
     };
     if (entry.DeviceType == dtRouter || entry.DeviceType == dtRouterSC) {
-        device["passwordRefused"] = passwordRefused;
+        device[PasswordRefusedKey] = passwordRefused;
     }
     return device;
+}
+
+std::string DeviceIdentity(const FOUND_DEVICE& entry) {
+    const std::string family = FamilyName(entry.DeviceType);
+    switch (entry.DeviceType) {
+    case dtGateway:
+        return family + ' ' + MacToText(entry.GatewayInfo.Mac());
+    case dtIoModule:
+        return family + ' ' + AnsiToUtf8(entry.IoModuleInfo.DeviceKind) + ' ' +
+               AnsiToUtf8(entry.IoModuleInfo.SerialNumber);
+    case dtRouter:
+        return family + ' ' + MacToText(entry.RouterInfo.Mac());
+    case dtRouterSC:
+        return family + ' ' + MacToText(entry.RouterScInfo.Mac());
+    default:
+        return {};
+    }
+}
+
+std::vector<TDeviceField> DeviceFields(const FOUND_DEVICE& entry) {
+    const json device = DeviceJson(entry, false);
+    std::vector<TDeviceField> fields;
+    for (const auto& [key, value] : device.items()) {
+        if (key == RecordKey) {
+            for (const auto& [recordKey, recordValue] : value.items()) {
+                fields.push_back({RecordKey + ("." + recordKey), FieldText(recordValue)});
+            }
+        } else if (key != PasswordRefusedKey) {
+            fields.push_back({key, FieldText(value)});
+        }
+    }
+    return fields;
+}
+
+std::vector<std::string> DeviceFieldNames() {
+    std::vector<std::string> names;
+    for (const std::int32_t family : {dtGateway, dtIoModule, dtRouter, dtRouterSC}) {
+        FOUND_DEVICE blank;
+        blank.DeviceType = family;
+        for (const TDeviceField& field : DeviceFields(blank)) {
+            if (std::find(names.begin(), names.end(), field.Name) == names.end()) {
+                names.push_back(field.Name);
+            }
+        }
+    }
+    return names;
 }
