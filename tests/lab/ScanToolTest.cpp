@@ -4,6 +4,7 @@
 #include "ScanCommands.h"
 #include "ScanOptions.h"
 #include "ScanSettings.h"
+#include "ScanWatch.h"
 #include "protocols/Auth.h"
 #include "report/DeviceReport.h"
 #include "search/Ipadr.h"
@@ -53,6 +54,12 @@ TEST(ScanToolTest, CommandLineIsCheckedBeforeAnythingRuns) {
         {{"--set-router", "02:5A:03:00:00:01", "baudRate=9600"}, 2, "unknown router setting"},
         {{"--set-router", "02:5A:03:00:00:01", "dhcp=yes"}, 2, "bad value 'yes'"},
         {{"--bogus"}, 2, "--bogus"},
+        {{"--watch", "2", "--missing-after", "1", "--json"}, -1, ""},
+        {{"--watch", "0"}, 2, "--watch"},
+        {{"--watch", "1", "--missing-after", "0"}, 2, "--missing-after"},
+        {{"--watch", "1", "--set-gateway", "02:5A:01:00:00:01", "name=x"},
+         2,
+         "--watch sends no commands"},
     };
     for (const ArgumentsCase& c : cases) {
         SCOPED_TRACE(c.Words.front() + std::string(" ") + c.Words.back());
@@ -324,6 +331,40 @@ TEST(ScanToolTest, ARouterScIsFoundButTakesNoCommands) {
     EXPECT_EQ(err.str(), "zelmo-scan: router-sc 02:5A:04:00:00:01: this model (ZOR-RTR/SC) takes "
                          "no commands\n"
                          "zelmo-scan: no router 02:5A:03:00:00:09 found\n");
+}
+
+TEST(ScanToolTest, WatchLinesNameTheEventTheDeviceAndTheChanges) {
+    TListEvent event;
+    event.Kind = TListEventKind::Changed;
+    event.Identity = "gateway 02:5A:01:00:00:01";
+    event.Device = {{"family", "gateway"},        {"name", "Tor \"2\""},      {"ip", "10.77.1.5"},
+                    {"mac", "02:5A:01:00:00:01"}, {"interface", "10.77.1.1"}, {"record.dhcp", "0"}};
+    event.Changes = {{"name", "Tor", "Tor \"2\""}, {"record.dhcp", "1", "0"}};
+    // 2026-12-13 02:03:04 UTC
+    const std::time_t time = 1797127384;
+
+    const nlohmann::json line = nlohmann::json::parse(WatchLine(event, time, true));
+    EXPECT_EQ(line.at("time"), "2026-12-13T02:03:04Z");
+    EXPECT_EQ(line.at("event"), "changed");
+    EXPECT_EQ(line.at("identity"), "gateway 02:5A:01:00:00:01");
+    EXPECT_EQ(line.at("name"), "Tor \"2\"");
+    EXPECT_EQ(line.at("ip"), "10.77.1.5");
+    EXPECT_EQ(line.at("interface"), "10.77.1.1");
+    EXPECT_FALSE(line.contains("record.dhcp")) << "only the summary and the changes";
+    ASSERT_EQ(line.at("changes").size(), 2U);
+    EXPECT_EQ(line.at("changes")[1],
+              (nlohmann::json{{"field", "record.dhcp"}, {"old", "1"}, {"new", "0"}}));
+
+    EXPECT_EQ(WatchLine(event, time, false),
+              "2026-12-13T02:03:04Z\tchanged\tgateway\tTor \"2\"\t10.77.1.5\t02:5A:01:00:00:01\t"
+              "10.77.1.1\tname: Tor -> Tor \"2\"; record.dhcp: 1 -> 0");
+
+    event.Kind = TListEventKind::Appeared;
+    event.Changes.clear();
+    EXPECT_FALSE(nlohmann::json::parse(WatchLine(event, time, true)).contains("changes"));
+    EXPECT_EQ(WatchLine(event, time, false),
+              "2026-12-13T02:03:04Z\tappeared\tgateway\tTor \"2\"\t10.77.1.5\t02:5A:01:00:00:01\t"
+              "10.77.1.1");
 }
 
 } // namespace

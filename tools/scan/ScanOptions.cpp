@@ -21,6 +21,10 @@ constexpr const char* kDescription =
     "button: the command frames go to the search thread that found the device. The "
     "scanner then waits --wait-after seconds, repeats the search, waits --wait seconds "
     "again and prints the devices' new state.\n\n"
+    "Watch: --watch SECONDS searches again every SECONDS seconds until SIGINT or SIGTERM "
+    "and prints one line per event: appeared (a device not seen before, or again after it "
+    "disappeared), changed (the fields whose values changed, old and new) and disappeared "
+    "(a device that missed --missing-after searches in a row).\n\n"
     "It broadcasts: run it only inside a private network namespace "
     "(tools/lab/zelmo-lab).";
 
@@ -29,6 +33,11 @@ constexpr const char* kFooter =
     "interface, record (every field of the device's answer: addresses dotted, numbers as "
     "numbers, texts as UTF-8) and, for routers, passwordRefused (the router refused the "
     "password proof of our command).\n\n"
+    "WATCH OUTPUT: time (ISO 8601, UTC), event (appeared, changed, disappeared), identity "
+    "(family and MAC address; for I/O modules family, kind and serial number), family, "
+    "name, ip, mac, interface and, for changed, changes (field, old, new; record fields "
+    "as record.KEY); without --json the same tab-separated, changes as FIELD: OLD -> NEW "
+    "joined by \"; \".\n\n"
     "SETTINGS (KEY=VALUE):\n"
     "  gateway: name ipAddress subnetMask gateway allowedIp allowedMask dhcp (network page);\n"
     "    baudRate parity stopBits modbusTimeout terminator (RS-485 page); mode; password\n"
@@ -38,13 +47,17 @@ constexpr const char* kFooter =
     "  Addresses are dotted, flags 0/1 (or false/true), other values decimal numbers.\n"
     "  A router that needs its password gets commands sealed with --password; a gateway\n"
     "    protected by a password takes commands only with the right --password.\n\n"
-    "EXIT: 0 done; 1 a command could not be sent, its device is protected by another\n"
+    "EXIT: 0 done (a watch ended by SIGINT or SIGTERM too); 1 a command could not be sent, its "
+    "device is protected by another\n"
     "  password or takes no commands, its router refused the password, or a search\n"
     "  stopped on an error; "
     "2 bad arguments.";
 
 // Waits that a run may ask for: up to an hour.
 const CLI::Range kSeconds(0.0, 3600.0, "SECONDS (0 to 3600)");
+// A watch's period: long enough for a search's answers to arrive, at most an hour.
+const CLI::Range kWatchSeconds(0.1, 3600.0, "SECONDS (0.1 to 3600)");
+const CLI::Range kMisses(1, 1000, "N (1 to 1000)");
 
 bool IsDottedAddress(const std::string& text) {
     in_addr address{};
@@ -126,6 +139,17 @@ std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOpti
         ->capture_default_str()
         ->check(kSeconds);
 
+    app.add_option("--watch", options.WatchSeconds,
+                   "Search again every SECONDS seconds and print what appeared, changed or "
+                   "disappeared, until interrupted")
+        ->type_name("SECONDS")
+        ->check(kWatchSeconds);
+    app.add_option("--missing-after", options.MissingAfter,
+                   "Watch: a device disappears after missing N searches in a row")
+        ->type_name("N")
+        ->capture_default_str()
+        ->check(kMisses);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -151,6 +175,10 @@ std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOpti
     }
     if (error.empty()) {
         error = ReadChanges(routerGroups, CheckRouterSettings, options.RouterChanges);
+    }
+    if (error.empty() && options.WatchSeconds > 0 &&
+        !(options.GatewayChanges.empty() && options.RouterChanges.empty())) {
+        error = "--watch sends no commands";
     }
     if (!error.empty()) {
         err << "zelmo-scan: " << error << "\nRun with --help for more information.\n";

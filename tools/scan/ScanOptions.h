@@ -33,6 +33,11 @@ struct TScanOptions {
     std::string Password;
     // How long commands have to take effect before the search is repeated.
     double WaitAfterSeconds = 3;
+    // Above 0: search again every this many seconds and print what changed, until
+    // SIGINT or SIGTERM.
+    double WatchSeconds = 0;
+    // In watch mode a device disappears after missing this many searches in a row.
+    int MissingAfter = 3;
 };
 
 // Exit codes of the scanner.

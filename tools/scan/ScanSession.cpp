@@ -27,4 +27,7 @@ void TScanSession::Handle(TVIRoduviThread& thread) {
     if (result.Outcome == TAnswerOutcome::PasswordRefused) {
         refused_.insert(result.Entry);
     }
+    if (result.Entry) {
+        answered_.insert(result.Entry);
+    }
 }

@@ -26,14 +26,20 @@ public:
     void Listen(std::chrono::milliseconds period);
     // Takes the answers that arrive until done() is true or period has passed; done().
     bool ListenUntil(const std::function<bool()>& done, std::chrono::milliseconds period);
+    // From any thread: makes a ListenUntil in progress check its condition again.
+    void Wake() { main_.Notify(); }
     // Makes every thread send its probes again.
     void SearchAgain() { threads_.StartSearch(); }
 
     FOUND_DEVICE_LIST& Devices() { return devices_; }
+    const FOUND_DEVICE_LIST& Devices() const { return devices_; }
     // True once the router of entry refused the password proof of a command of ours.
     bool PasswordRefused(const FOUND_DEVICE* entry) const { return refused_.count(entry) != 0; }
     // "ADDRESS: REASON" of every search thread whose search ended on an error.
     const std::vector<std::string>& Failures() const { return failures_; }
+    // True when entry was added or updated by an answer since ForgetAnswers.
+    bool Answered(const FOUND_DEVICE* entry) const { return answered_.count(entry) != 0; }
+    void ForgetAnswers() { answered_.clear(); }
 
 private:
     void Handle(TVIRoduviThread& thread);
@@ -42,6 +48,7 @@ private:
     FOUND_DEVICE_LIST devices_;
     std::set<const FOUND_DEVICE*> refused_;
     std::vector<std::string> failures_;
+    std::set<const FOUND_DEVICE*> answered_;
     // Last, so that the threads stop while the list they fill still exists.
     TVIRoduviThreadList threads_;
 };
