@@ -107,6 +107,15 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {130, "The command could not be sealed: nothing was sent."},
     {131, "The search on %1 stopped after an error; the other interfaces go on searching. The "
           "log has the details."},
+    {180, "%1 of %2"},
+    {181, "Export list ..."},
+    {182, "Filter"},
+    {183, "CSV files"},
+    {184, "JSON lines files"},
+    {185, "Copy"},
+    {186, "Open web page"},
+    {187, "Copy MAC address"},
+    {188, "The list could not be written:"},
     {200, "The server sent the request on to an address without https"},
 };
 

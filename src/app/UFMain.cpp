@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -99,6 +100,7 @@ TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
     // Without a server of its own the entry would only ever fail.
     mCheckUpdate->setVisible(UpdateServerConfigured(ProgramFolder()));
     connect(mCheckUpdate, &QAction::triggered, this, &TFormVIRoduviMain::mCheckUpdateClick);
+    ConnectListEvents();
     DataFolder = GetDataFolder(ProgramName);
     PageControl1->setCurrentIndex(0);
     // Sees every key press of the window's controls before they do.
@@ -123,6 +125,7 @@ void TFormVIRoduviMain::FormCreate() {
     LanguageFile = Settings->ReadString(MainSection, LanguageKey, "");
     ListLanguageFiles();
     BuildLanguageMenu();
+    ReadListSort();
     Interfaces = services_.EnumerateInterfaces();
     ShowSelectedDevice();
     for (const std::string& address : Interfaces) {
@@ -157,6 +160,7 @@ void TFormVIRoduviMain::FormClose() {
         SaveFormPosition(TWidgetGeometry(*this));
         Settings->WriteInteger(MainSection, "Panel", PanelMain->width());
         Settings->WriteBool(MainSection, "UseLog", UseLog);
+        WriteListSort();
     }
     CloseSettings();
     LogPrint("INF: Application closed", 1);
@@ -186,6 +190,9 @@ bool TFormVIRoduviMain::eventFilter(QObject* watched, QEvent* event) {
         if (widget && widget->window() == this && key->key() == Qt::Key_L &&
             (key->modifiers() & both) == both) {
             OpenLogViewer();
+            return true;
+        }
+        if (watched == filterEdit_ && FilterKeyPress(*key)) {
             return true;
         }
         if (IsIpEdit(watched) && !EditIP_ZorKeyPress(*key)) {
@@ -240,11 +247,6 @@ std::string TFormVIRoduviMain::ProgramFolder() const {
 
 void TFormVIRoduviMain::mStartSearchClick() {
     StartSearch();
-}
-
-void TFormVIRoduviMain::PopupMenu1Popup() {
-    mStartSearch->setText(TranslateQ(47, "Start search"));
-    mClear->setText(TranslateQ(74, "Clear"));
 }
 
 void TFormVIRoduviMain::ListView1Click() {

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -31,6 +32,7 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+class TDeviceListItem;
 class TRadioGroup;
 struct ConfigResult;
 struct LANGUAGE_TEXT;
@@ -84,6 +86,13 @@ public:
     void PopupMenu1Popup();
     void ListView1Click();
     void ListView1DblClick();
+    // Device list tools (UFMainList.cpp).
+    void mExportClick();
+    // A click on a column's header: sorts by it, again in the reverse order.
+    void ListView1ColumnClick(int column);
+    // Copies family, name, IP and MAC of the selected row, tab-separated.
+    void CopyRowClick();
+    void CopyMacClick();
     void LabelCurIPClick();
     // Ctrl+Shift+L: replaces an open log viewer by a new one on the log file.
     void OpenLogViewer();
@@ -148,6 +157,8 @@ public:
     // Menus.
     QMenuBar* MainMenu1;
     QMenu* mFile;
+    // Writes every found device to a CSV or JSON-lines file the user chooses.
+    QAction* mExport;
     QAction* mExit;
     QMenu* mLanguage;
     QAction* EnglishItem = nullptr;
@@ -283,6 +294,24 @@ private:
     void ResumeListDrawing();
     FOUND_DEVICE* SelectedDevice() const;
 
+    // Sorting, filter, copy and export of the device list (UFMainList.cpp).
+    void CreateListTools();
+    void ConnectListEvents();
+    // Sorts by column in order from now on, new and updated rows included.
+    void SortList(int column, Qt::SortOrder order);
+    void ReadListSort();
+    void WriteListSort();
+    // Shows the rows that match the filter field and hides the others.
+    void ApplyFilter();
+    // Escape in the filter field empties it; true when the key was taken.
+    bool FilterKeyPress(const QKeyEvent& key);
+    // Hides or shows item by the filter and keeps the count of shown rows.
+    void FilterRow(TDeviceListItem& item);
+    // The header: "Found devices", with the shown and total rows while a filter is set.
+    void ShowListCount();
+    // Writes text to path through a temporary file; tells the user why it failed.
+    void WriteExport(const QString& path, const std::string& text);
+
     // Detail pages (UFMainDetails.cpp).
     void ResetPages();
     void ShowGateway(FOUND_DEVICE& device);
@@ -347,6 +376,17 @@ private:
     TMainWindowServices services_;
     QActionGroup* languageGroup_ = nullptr;
     QTimer* listDrawing_ = nullptr;
+    QLineEdit* filterEdit_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* copyRow_ = nullptr;
+    QAction* openWebPage_ = nullptr;
+    QAction* copyMac_ = nullptr;
+    // The row of every device in the list, whatever its place after sorting.
+    std::unordered_map<const FOUND_DEVICE*, TDeviceListItem*> rows_;
+    int shownRows_ = 0;
+    // The column the user sorted by, -1 for the order of arrival.
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     // Hand-overs run so far.
     unsigned long handOvers_ = 0;
     // A call of PumpHandOvers is posted and has not started yet.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -98,6 +99,7 @@ constexpr CAPTION Captions[] = {
     {"LabelRetype", 38, "Retype password", true},
     {"CheckBoxShowPassword", 39, "Show password", false},
     {"mExit", 41, "Exit", false},
+    {"mExport", 181, "Export list ...", false},
     {"mAbout", 42, "About", false},
     {"mStartSearch", 47, "Start search", false},
     {"LabelPassJump", 48, "Password jumper", true},
@@ -171,6 +173,12 @@ void TFormVIRoduviMain::SetCaptions(bool designed) {
         }
     }
     LabelJumper->setText(designed ? QStringLiteral("-") : QString());
+    // The header also counts the rows while a filter is set.
+    ShowListCount();
+    const QString filter = TranslateQ(182, "Filter");
+    filterEdit_->setPlaceholderText(filter);
+    filterEdit_->setAccessibleName(filter);
+    ListView1->setAccessibleName(TranslateQ(3, "Found devices"));
 }
 
 void TFormVIRoduviMain::ListLanguageFiles() {

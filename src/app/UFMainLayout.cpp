@@ -1,3 +1,4 @@
+#include "app/DeviceListItem.h"
 #include "app/Named.h"
 #include "app/UFMain.h"
 #include "dialogs/Pictures.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -64,6 +66,8 @@ void TFormVIRoduviMain::CreateControls() {
     PanelHeader->setFrameStyle(QFrame::Panel | QFrame::Raised);
     mainLayout->addWidget(PanelHeader);
     CreateDeviceList();
+    CreateListTools();
+    mainLayout->addWidget(filterEdit_);
     mainLayout->addWidget(ListView1);
 
     PanelParams = Named(new QFrame(Splitter1), "PanelParams");
@@ -162,7 +166,7 @@ void TFormVIRoduviMain::CreateMenus() {
 
 void TFormVIRoduviMain::CreateDeviceList() {
     ListView1 = Named(new QTreeWidget(PanelMain), "ListView1");
-    ListView1->setColumnCount(4);
+    ListView1->setColumnCount(DeviceListColumns);
     ListView1->setRootIsDecorated(false);
     ListView1->setItemsExpandable(false);
     // Equal rows let the view place thousands of them without measuring each.

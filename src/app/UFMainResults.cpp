@@ -1,3 +1,4 @@
+#include "app/DeviceListItem.h"
 #include "app/FeedbackTexts.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
@@ -12,11 +13,6 @@
 #include <iterator>
 
 namespace {
-
-// The device list's columns after the caption.
-constexpr int NameColumn = 1;
-constexpr int IpColumn = 2;
-constexpr int MacColumn = 3;
 
 // The small images of the device list, by the image index of a row.
 QIcon RowImage(int image) {
@@ -58,33 +54,32 @@ void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
 }
 
 void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
-    const TDeviceRow row = DeviceRow(entry);
-    auto* item = new QTreeWidgetItem;
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
-    item->setText(0, AnsiQ(row.Device));
-    item->setText(NameColumn, AnsiQ(row.Name));
-    item->setText(IpColumn, AnsiQ(row.Ip));
-    item->setText(MacColumn, AnsiQ(row.Mac));
-    item->setIcon(0, RowImage(row.Image));
+    auto* item = new TDeviceListItem(entry);
+    item->setIcon(FamilyColumn, RowImage(DeviceRow(entry).Image));
+    rows_[&entry] = item;
+    ++shownRows_;
+    // With a sort order set, the list puts the row in its place.
     ListView1->addTopLevelItem(item);
+    FilterRow(*item);
     ShowHints();
     HoldListDrawing();
 }
 
 void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
-    const int index = Devices.IndexOf(&entry);
-    QTreeWidgetItem* item = ListView1->topLevelItem(index);
-    if (!item) {
+    // Found by its device, not its place: sorting moves rows.
+    const auto row = rows_.find(&entry);
+    if (row == rows_.end()) {
         return;
     }
-    if (item->isSelected()) {
+    TDeviceListItem& item = *row->second;
+    if (item.isSelected()) {
         ShowSelectedDevice();
     }
-    const TDeviceRow row = DeviceRow(entry);
-    item->setText(NameColumn, AnsiQ(row.Name));
-    item->setText(IpColumn, AnsiQ(row.Ip));
-    // A longer name or address widens its column.
-    HoldListDrawing();
+    if (item.Refresh()) {
+        FilterRow(item);
+        // A longer name or address widens its column.
+        HoldListDrawing();
+    }
 }
 
 void TFormVIRoduviMain::HoldListDrawing() {
@@ -118,6 +113,9 @@ FOUND_DEVICE* TFormVIRoduviMain::SelectedDevice() const {
 
 void TFormVIRoduviMain::mClearClick() {
     Devices.Clear();
+    rows_.clear();
     ListView1->clear();
+    shownRows_ = 0;
+    ShowListCount();
     ShowSelectedDevice();
 }
