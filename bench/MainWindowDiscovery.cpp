@@ -5,6 +5,11 @@
 //
 //   tools/lab/zelmo-lab run -- build/<dir>/bench/MainWindowDiscovery
 //       --devsim build/<dir>/tools/devsim/zelmo-devsim --devices 1000 [--burst]
+//       [--filter TEXT] [--sort COLUMN]
+//
+// --filter types TEXT into the list's filter field and --sort clicks the header of
+// COLUMN (0 device, 1 name, 2 IP, 3 MAC) before the first answer arrives; the time
+// then runs until every row is in the list and in its sorted place.
 //
 // Run by hand, inside the lab only (the program broadcasts); QT_QPA_PLATFORM=offscreen
 // is set when no display is given.
@@ -15,6 +20,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -46,6 +52,8 @@ int main(int argc, char** argv) {
     options.addOption({"devsim", "The zelmo-devsim program.", "path"});
     options.addOption({"devices", "How many simulated gateways answer.", "count", "1000"});
     options.addOption({"burst", "Answer every probe at once instead of paced."});
+    options.addOption({"filter", "Text in the list's filter field.", "text"});
+    options.addOption({"sort", "The column the list is sorted by.", "column"});
     options.process(application);
     const QByteArray dev1 = qgetenv("ZELMO_LAB_DEV1");
     const QByteArray pcAddress = qgetenv("ZELMO_LAB_PC_IF1_ADDR");
@@ -92,15 +100,38 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     TFormVIRoduviMain window(std::move(services));
+    if (options.isSet("filter")) {
+        window.findChild<QLineEdit*>(QStringLiteral("EditFilter"))
+            ->setText(options.value("filter"));
+    }
+    if (options.isSet("sort")) {
+        window.ListView1ColumnClick(options.value("sort").toInt());
+    }
     window.show();
     while (window.ListView1->topLevelItemCount() < devices && clock.elapsed() < GiveUpMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    // The list sorts the rows of a pass when control returns to the event loop.
+    QCoreApplication::processEvents();
     const qint64 elapsed = clock.elapsed();
+    int shown = 0;
+    for (int row = 0; row < window.ListView1->topLevelItemCount(); ++row) {
+        shown += window.ListView1->topLevelItem(row)->isHidden() ? 0 : 1;
+    }
+    if (options.isSet("sort")) {
+        const int column = options.value("sort").toInt();
+        for (int row = 1; row < window.ListView1->topLevelItemCount(); ++row) {
+            if (*window.ListView1->topLevelItem(row) < *window.ListView1->topLevelItem(row - 1)) {
+                std::fprintf(stderr, "MainWindowDiscovery: row %d is out of order by column %d\n",
+                             row, column);
+                return 1;
+            }
+        }
+    }
     const int rows = window.ListView1->topLevelItemCount();
-    std::printf("window  devices %6d  %s  rows %6d  lost %5d  time to last row %7lld ms  "
-                "peak memory %7ld KiB (%ld KiB before the window)\n",
-                devices, options.isSet("burst") ? "burst" : "paced", rows, devices - rows,
+    std::printf("window  devices %6d  %s  rows %6d  shown %6d  lost %5d  time to last row %7lld "
+                "ms  peak memory %7ld KiB (%ld KiB before the window)\n",
+                devices, options.isSet("burst") ? "burst" : "paced", rows, shown, devices - rows,
                 static_cast<long long>(elapsed), PeakKilobytes(), baseline);
     simulator.terminate();
     simulator.waitForFinished();
