@@ -184,7 +184,11 @@ bool TDeviceListItem::Refresh() {
     return true;
 }
 
+bool TDeviceListItem::Less(int column, const TDeviceListItem& other) const {
+    return DeviceRowLess(column, keys_, other.keys_);
+}
+
 bool TDeviceListItem::operator<(const QTreeWidgetItem& other) const {
     const int column = treeWidget() ? treeWidget()->sortColumn() : FamilyColumn;
-    return DeviceRowLess(column, keys_, static_cast<const TDeviceListItem&>(other).keys_);
+    return Less(column, static_cast<const TDeviceListItem&>(other));
 }

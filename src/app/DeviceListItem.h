@@ -62,6 +62,9 @@ public:
     // Shows the device's current texts; true when they changed.
     bool Refresh();
 
+    // True when this row sorts before other by column.
+    bool Less(int column, const TDeviceListItem& other) const;
+    // By the column the list's header shows as sorted.
     bool operator<(const QTreeWidgetItem& other) const override;
 
 private:

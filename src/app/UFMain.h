@@ -299,6 +299,11 @@ private:
     void ConnectListEvents();
     // Sorts by column in order from now on, new and updated rows included.
     void SortList(int column, Qt::SortOrder order);
+    // Where item belongs in the sorted list: after the rows it does not sort before,
+    // so equal rows keep their order of arrival. The end while the list is unsorted.
+    int SortedPlace(const TDeviceListItem& item) const;
+    // True when item, whose texts changed, is no longer between its neighbours.
+    bool OutOfPlace(TDeviceListItem& item) const;
     void ReadListSort();
     void WriteListSort();
     // Shows the rows that match the filter field and hides the others.

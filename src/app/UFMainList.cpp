@@ -107,13 +107,46 @@ void TFormVIRoduviMain::ListView1ColumnClick(int column) {
 void TFormVIRoduviMain::SortList(int column, Qt::SortOrder order) {
     sortColumn_ = column;
     sortOrder_ = order;
-    ListView1->header()->setSortIndicator(column, order);
-    if (ListView1->isSortingEnabled()) {
-        ListView1->sortByColumn(column, order);
-    } else {
-        // Sorts by the indicator, and from now on keeps new and changed rows in order.
-        ListView1->setSortingEnabled(true);
+    ListView1->header()->setSortIndicatorShown(true);
+    // A stable sort that keeps the selection; new rows then go to their place.
+    ListView1->sortItems(column, order);
+}
+
+int TFormVIRoduviMain::SortedPlace(const TDeviceListItem& item) const {
+    int low = 0;
+    int high = ListView1->topLevelItemCount();
+    if (sortColumn_ < 0) {
+        return high;
     }
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const auto& row = static_cast<const TDeviceListItem&>(*ListView1->topLevelItem(middle));
+        const bool before = sortOrder_ == Qt::AscendingOrder ? item.Less(sortColumn_, row)
+                                                             : row.Less(sortColumn_, item);
+        if (before) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
+bool TFormVIRoduviMain::OutOfPlace(TDeviceListItem& item) const {
+    if (sortColumn_ < 0) {
+        return false;
+    }
+    const int index = ListView1->indexOfTopLevelItem(&item);
+    const auto inOrder = [this](int first, int second) {
+        const auto* a = static_cast<const TDeviceListItem*>(ListView1->topLevelItem(first));
+        const auto* b = static_cast<const TDeviceListItem*>(ListView1->topLevelItem(second));
+        if (!a || !b) {
+            return true;
+        }
+        return sortOrder_ == Qt::AscendingOrder ? !b->Less(sortColumn_, *a)
+                                                : !a->Less(sortColumn_, *b);
+    };
+    return !inOrder(index - 1, index) || !inOrder(index, index + 1);
 }
 
 void TFormVIRoduviMain::ReadListSort() {
@@ -140,7 +173,6 @@ void TFormVIRoduviMain::FilterRow(TDeviceListItem& item) {
     if (shown == item.isHidden()) {
         item.setHidden(!shown);
         shownRows_ += shown ? 1 : -1;
-        ShowListCount();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/TellUser.h"
 #include "search/DeviceAnswers.h"
 
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -58,10 +59,17 @@ void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     item->setIcon(FamilyColumn, RowImage(DeviceRow(entry).Image));
     rows_[&entry] = item;
     ++shownRows_;
-    // With a sort order set, the list puts the row in its place.
-    ListView1->addTopLevelItem(item);
+    // Put in its place at once: sorting the whole list for every burst of answers would
+    // cost a sort per pass of the event loop.
+    {
+        // A row put in front of the selected one moves it without changing it: the
+        // pages, and what the user is typing there, stay as they are.
+        const QSignalBlocker sameSelection(ListView1->selectionModel());
+        ListView1->insertTopLevelItem(SortedPlace(*item), item);
+    }
     FilterRow(*item);
     ShowHints();
+    ShowListCount();
     HoldListDrawing();
 }
 
@@ -77,6 +85,11 @@ void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
     }
     if (item.Refresh()) {
         FilterRow(item);
+        ShowListCount();
+        // The list's own sort keeps the selection (and the pages) where they are.
+        if (OutOfPlace(item)) {
+            ListView1->sortItems(sortColumn_, sortOrder_);
+        }
         // A longer name or address widens its column.
         HoldListDrawing();
     }
