@@ -112,25 +112,35 @@ json IoModuleJson(const DRAV2_INFO& r) {
 
 template <typename Record> json RouterJson(const Record& r) {
     return {
-        {"magic", AnsiToUtf8(r.Magic())}, {"mac", MacToText(r.Mac())},
-        {"name", AnsiToUtf8(r.Name())}, {"ipAddress", AddressToText(r.IpAddress())},
-        {"subnetMask", AddressToText(r.SubnetMask())}, {"gateway", AddressToText(r.Gateway())},
-        // A field's value as one text: strings as they are, numbers and flags as JSON writes them.
-        std::string FieldText(const json& value){return value.is_string() ? value.get<std::string>()
-                                                                          : value.dump();
-}
-
-{"dnsServer", AddressToText(r.DnsServer())}, {"allowedIp", AddressToText(r.AllowedIp())},
-    {"allowedMask", AddressToText(r.AllowedMask())}, {"serialNumber", r.SerialNumber()},
-    {"productionDate", AnsiToUtf8(r.ProductionDate())}, {"currentIp", AddressToText(r.CurrentIp())},
-    {"currentMask", AddressToText(r.CurrentMask())},
-    {"currentGateway", AddressToText(r.CurrentGateway())}, {"dhcp", r.Dhcp()},
-    {"versionMinor", r.VersionMinor()}, {"versionMajor", r.VersionMajor()}, {"flags", r.Flags()},
-    {"bipNet", r.BipNet()}, {"bipPort", r.BipPort()}, {"ethNet", r.EthNet()},
-    {"mstpNet", r.MstpNet()}, {"mstpMac", r.MstpMac()}, {"mstpMaxMaster", r.MstpMaxMaster()},
-    {"mstpMaxInfoFrames", r.MstpMaxInfoFrames()}, {"commandStatus", r.CommandStatus()},
-    {"location", AnsiToUtf8(r.Location())}, {"deviceToken", HexText(r.DeviceToken())},
-}; // namespace
+        {"magic", AnsiToUtf8(r.Magic())},
+        {"mac", MacToText(r.Mac())},
+        {"name", AnsiToUtf8(r.Name())},
+        {"ipAddress", AddressToText(r.IpAddress())},
+        {"subnetMask", AddressToText(r.SubnetMask())},
+        {"gateway", AddressToText(r.Gateway())},
+        {"dnsServer", AddressToText(r.DnsServer())},
+        {"allowedIp", AddressToText(r.AllowedIp())},
+        {"allowedMask", AddressToText(r.AllowedMask())},
+        {"serialNumber", r.SerialNumber()},
+        {"productionDate", AnsiToUtf8(r.ProductionDate())},
+        {"currentIp", AddressToText(r.CurrentIp())},
+        {"currentMask", AddressToText(r.CurrentMask())},
+        {"currentGateway", AddressToText(r.CurrentGateway())},
+        {"dhcp", r.Dhcp()},
+        {"versionMinor", r.VersionMinor()},
+        {"versionMajor", r.VersionMajor()},
+        {"flags", r.Flags()},
+        {"bipNet", r.BipNet()},
+        {"bipPort", r.BipPort()},
+        {"ethNet", r.EthNet()},
+        {"mstpNet", r.MstpNet()},
+        {"mstpMac", r.MstpMac()},
+        {"mstpMaxMaster", r.MstpMaxMaster()},
+        {"mstpMaxInfoFrames", r.MstpMaxInfoFrames()},
+        {"commandStatus", r.CommandStatus()},
+        {"location", AnsiToUtf8(r.Location())},
+        {"deviceToken", HexText(r.DeviceToken())},
+    };
 }
 
 json RecordJson(const FOUND_DEVICE& entry) {
@@ -158,6 +168,11 @@ json RecordJson(const FOUND_DEVICE& entry) {
 
 std::string InterfaceOf(const FOUND_DEVICE& entry) {
     return entry.Thread ? entry.Thread->InterfaceAddress : std::string();
+}
+
+// A field's value as one text: strings as they are, numbers and flags as JSON writes them.
+std::string FieldText(const json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
 } // namespace

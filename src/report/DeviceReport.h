@@ -26,6 +26,9 @@ std::string DeviceLine(const FOUND_DEVICE& entry);
 // The same as a JSON object (keys family, name, ip, mac, interface), with every
 // field of the device's answer under "record" (addresses dotted, numbers as
 // numbers, texts converted from Windows-1252 to UTF-8; a gateway's password text
+// only as "********" unless its password is empty) and, for routers,
+// "passwordRefused".
+nlohmann::ordered_json DeviceJson(const FOUND_DEVICE& entry, bool passwordRefused);
 
 // What stays the same about a device while its settings change: its family and MAC
 // address, for an I/O module its family, kind and serial number (texts in UTF-8);
@@ -48,6 +51,3 @@ std::vector<TDeviceField> DeviceFields(const FOUND_DEVICE& entry);
 // The names DeviceFields gives for every family together, each once, in the order
 // of gateway, I/O module, router and router/SC: the columns of a table of devices.
 std::vector<std::string> DeviceFieldNames();
-// only as "********" unless its password is empty) and, for routers,
-// "passwordRefused".
-nlohmann::ordered_json DeviceJson(const FOUND_DEVICE& entry, bool passwordRefused);
