@@ -123,19 +123,6 @@ protected:
     std::map<std::string, std::unique_ptr<DevsimProcess>> simulators_;
 };
 
-// Every field the scanner decoded equals the simulator's own value.
-void ExpectSameRecord(const json& printed, const json& simulated) {
-    const json& record = printed.at("record");
-    int compared = 0;
-    for (const auto& [key, value] : record.items()) {
-        if (simulated.contains(key)) {
-            EXPECT_EQ(value, simulated.at(key)) << "field " << key;
-            ++compared;
-        }
-    }
-    EXPECT_GE(compared, 8) << "the simulator's form lacks the scanner's keys: " << simulated;
-}
-
 class ScanReplyTest : public ScanLabTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ScanReplyTest, FindsEveryFamilyOnTheInterfaceItAnswersOn) {
