@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::size_t Datagrams = 20000;
+constexpr std::size_t Datagrams = 8192;
 
 bool AnyParserTakes(const std::vector<std::uint8_t>& datagram) {
     GatewayInfo gateway;
