@@ -224,7 +224,9 @@ TEST_F(RouterConfigTest, DnsServerAloneRestartsTheRouter) {
 TEST_F(RouterConfigTest, NetworkValuesAndTheirLogLines) {
     struct Case {
         const char* name;
-        std::function<void(RouterNetworkPage&)> edit;
+        // A plain pointer: with std::function GCC 12 at -O3 warns falsely that
+        // the items may be used uninitialized.
+        void (*edit)(RouterNetworkPage&);
         ParameterItem item;
         std::string line;
     };

@@ -1,9 +1,10 @@
 // A Qt generic plugin that the package test loads into the installed program
 // (QT_PLUGIN_PATH and QT_QPA_GENERIC_PLUGINS=zelmoprobe), so that the program is
 // looked at as it was installed, not rebuilt for the test. Once the main window runs,
-// it writes "objectName=text" lines to $ZELMO_PROBE_OUTPUT: the main menus' titles and
-// the About box's labels. Then it closes the About box and the main window, so the
-// program ends as if the user had closed it.
+// it writes "objectName=text" lines to $ZELMO_PROBE_OUTPUT: the main menus' titles,
+// whether the window's icon is the picture of $ZELMO_PROBE_ICON, and the About box's
+// labels. Then it closes the About box and the main window, so the program ends as if
+// the user had closed it.
 
 #include <QApplication>
 #include <QEvent>
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTextStream>
 #include <QTimer>
 
@@ -20,6 +23,24 @@ namespace {
 
 constexpr const char* MenuNames[] = {"mFile", "mLanguage", "mHelp"};
 constexpr const char* AboutLabelNames[] = {"LabelProductName", "LabelVersion"};
+
+// The size at which the window's icon is compared with the picture.
+constexpr int IconSize = 32;
+
+// The SVG picture at path drawn square at size pixels, as the program draws its own;
+// a null image when path holds no picture.
+QImage Drawn(const QString& path, int size) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) {
+        return {};
+    }
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    return image;
+}
 
 class WindowProbe : public QObject {
     Q_OBJECT
@@ -46,6 +67,14 @@ private:
             lines_ << QString::fromLatin1(name) + '=' +
                           (menu != nullptr ? menu->title() : QStringLiteral("(missing)"));
         }
+        const QImage icon = window->windowIcon()
+                                .pixmap(IconSize, IconSize)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage picture = Drawn(qEnvironmentVariable("ZELMO_PROBE_ICON"), IconSize);
+        const bool same = !picture.isNull() && icon == picture;
+        lines_ << QStringLiteral("windowIcon=") +
+                      (same ? QStringLiteral("the picture") : QStringLiteral("another picture"));
         auto* about = window->findChild<QAction*>(QStringLiteral("mAbout"));
         if (about == nullptr) {
             lines_ << QStringLiteral("error=no About entry");

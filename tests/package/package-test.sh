@@ -144,8 +144,9 @@ data="$work/data"
 mkdir -p "$data/Zelmo_Search_Utility"
 printf '[FormVIRoduviMain]\nLng=Deutsch.lng\n' >"$data/Zelmo_Search_Utility/Zelmo_Search_Utility.ini"
 if ! env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$data" \
-    QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=zelmoprobe \
-    ZELMO_PROBE_OUTPUT="$work/probe" timeout 120 "$root/usr/bin/zelmo-search"; then
+    QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=zelmoprobe ZELMO_PROBE_OUTPUT="$work/probe" \
+    ZELMO_PROBE_ICON="$root/usr/share/icons/hicolor/scalable/apps/zelmo-search.svg" \
+    timeout 120 "$root/usr/bin/zelmo-search"; then
     fail "zelmo-search did not end cleanly"
 fi
 touch "$work/probe"
@@ -157,6 +158,7 @@ expect_equal "File menu" "$(probed mFile)" "$(text 2)"
 expect_equal "Language menu" "$(probed mLanguage)" "$(text 1)"
 expect_equal "Help menu" "$(probed mHelp)" "$(text 51)"
 expect_equal "About box's product name" "$(probed LabelProductName)" "$(text 0)"
+expect_equal "window icon" "$(probed windowIcon)" "the picture"
 # The About box shows the major and minor number of the version.
 expect_equal "About box's version" "$(probed LabelVersion)" \
     "$(text 14)  $(cut -d. -f1-2 <<<"$version")"
