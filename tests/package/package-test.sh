@@ -50,7 +50,7 @@ done
 # dpkg-shlibdeps names the libraries the programs link, with their versions.
 depends=$(field Depends)
 for library in libc6 libqt6widgets6 libqt6svg6 libssl3 libstdc++6; do
-    grep -Eq "(^|, )$library \(>= [^)]+\)" <<<"$depends" ||
+    [[ ", $depends" == *", $library (>= "* ]] ||
         fail "Depends lacks a versioned $library: $depends"
 done
 
@@ -142,8 +142,10 @@ fi
 # German menus only when it finds Lng/ beside its real place.
 data="$work/data"
 mkdir -p "$data/Zelmo_Search_Utility"
+mkdir -m 0700 "$work/runtime"
 printf '[FormVIRoduviMain]\nLng=Deutsch.lng\n' >"$data/Zelmo_Search_Utility/Zelmo_Search_Utility.ini"
 if ! env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$data" \
+    XDG_RUNTIME_DIR="$work/runtime" \
     QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=zelmoprobe ZELMO_PROBE_OUTPUT="$work/probe" \
     ZELMO_PROBE_ICON="$root/usr/share/icons/hicolor/scalable/apps/zelmo-search.svg" \
     timeout 120 "$root/usr/bin/zelmo-search"; then
@@ -151,7 +153,7 @@ if ! env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="
 fi
 touch "$work/probe"
 cat "$work/probe"
-german="$root/usr/lib/zelmo-search/Lng/Deutsch.lng"
+german="$source/Lng/Deutsch.lng"
 text() { sed -n "s/^$1=//p" "$german" | tr -d '\r'; }
 probed() { sed -n "s/^$1=//p" "$work/probe"; }
 expect_equal "File menu" "$(probed mFile)" "$(text 2)"
