@@ -47,6 +47,9 @@ for name in Maintainer Homepage Description; do
     [ -n "$(field "$name")" ] || fail "empty control field $name"
 done
 [ "$(field Description | wc -l)" -gt 1 ] || fail "the description has no long text"
+if grep -Eq '&[a-z]+;' <<<"$(field Description)"; then
+    fail "the description holds XML entities: $(field Description)"
+fi
 # dpkg-shlibdeps names the libraries the programs link, with their versions.
 depends=$(field Depends)
 for library in libc6 libqt6widgets6 libqt6svg6 libssl3 libstdc++6; do
