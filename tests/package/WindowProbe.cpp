@@ -1,7 +1,7 @@
 // A Qt generic plugin that the package test loads into the installed program
 // (QT_PLUGIN_PATH and QT_QPA_GENERIC_PLUGINS=zelmoprobe), so that the program is
 // looked at as it was installed, not rebuilt for the test. Once the main window runs,
-// it writes "objectName=text" lines to $ZELMO_PROBE_OUTPUT: the main menus' titles,
+// it writes "objectName=text" lines to $ZELMO_PROBE_OUTPUT: the main menus' titles as shown,
 // whether the window's icon is the picture of $ZELMO_PROBE_ICON, and the About box's
 // labels. Then it closes the About box and the main window, so the program ends as if
 // the user had closed it.
@@ -23,6 +23,18 @@ namespace {
 
 constexpr const char* MenuNames[] = {"mFile", "mLanguage", "mHelp"};
 constexpr const char* AboutLabelNames[] = {"LabelProductName", "LabelVersion"};
+
+// A caption as the user reads it: without its mnemonic marker ("&&" is a plain "&").
+QString Shown(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        text += caption[i];
+    }
+    return text;
+}
 
 // The size at which the window's icon is compared with the picture.
 constexpr int IconSize = 32;
@@ -65,7 +77,7 @@ private:
         for (const char* name : MenuNames) {
             const auto* menu = window->findChild<QMenu*>(QString::fromLatin1(name));
             lines_ << QString::fromLatin1(name) + '=' +
-                          (menu != nullptr ? menu->title() : QStringLiteral("(missing)"));
+                          (menu != nullptr ? Shown(menu->title()) : QStringLiteral("(missing)"));
         }
         const QImage icon = window->windowIcon()
                                 .pixmap(IconSize, IconSize)
