@@ -226,7 +226,7 @@ TEST_F(RouterConfigTest, NetworkValuesAndTheirLogLines) {
         const char* name;
         std::function<void(RouterNetworkPage&)> edit;
         ParameterItem item;
-        std::string line;
+        const char* line; // without the MAC text that ends every line
     };
     const Case cases[] = {
         {"name cut to 18 characters",
@@ -234,31 +234,28 @@ TEST_F(RouterConfigTest, NetworkValuesAndTheirLogLines) {
          {rpName,
           {'B', 'o', 'i', 'l', 'e', 'r', ' ', 'H', 'o', 'u', 's', 'e', ' ', 'R', 'o', 'u', 't', 'e',
            0}},
-         " Update hostname: Boiler House Route" + Mac},
+         " Update hostname: Boiler House Route"},
         {"address",
          [](auto& p) { p.EditIP_Zor = u"10.77.0.21"; },
          {rpIpAddress, {10, 77, 0, 21}},
-         " Update IP: 10.77.0.21" + Mac},
+         " Update IP: 10.77.0.21"},
         {"mask",
          [](auto& p) { p.EditMask_Zor = u"255.255.255.0"; },
          {rpSubnetMask, {255, 255, 255, 0}},
-         " Update mask: 255.255.255.0" + Mac},
+         " Update mask: 255.255.255.0"},
         {"gateway",
          [](auto& p) { p.EditGateway_Zor = u"10.77.0.254"; },
          {rpGateway, {10, 77, 0, 254}},
-         " Update gateway: 10.77.0.254" + Mac},
+         " Update gateway: 10.77.0.254"},
         {"allowed address",
          [](auto& p) { p.EditAllowIP_Zor = u"10.1.0.0"; },
          {rpAllowedIp, {10, 1, 0, 0}},
-         " Update AllowIP: 10.1.0.0" + Mac},
+         " Update AllowIP: 10.1.0.0"},
         {"allowed mask",
          [](auto& p) { p.EditAllowMask_Zor = u"255.255.255.0"; },
          {rpAllowedMask, {255, 255, 255, 0}},
-         " Update AllowMask: 255.255.255.0" + Mac},
-        {"DHCP on",
-         [](auto& p) { p.CheckBoxDHCP_Zor = true; },
-         {rpDhcp, {1}},
-         " Update DHCP: 1" + Mac},
+         " Update AllowMask: 255.255.255.0"},
+        {"DHCP on", [](auto& p) { p.CheckBoxDHCP_Zor = true; }, {rpDhcp, {1}}, " Update DHCP: 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +265,7 @@ TEST_F(RouterConfigTest, NetworkValuesAndTheirLogLines) {
         ASSERT_EQ(result.Stop, ConfigStop::None);
         EXPECT_EQ(Opened(result), std::vector<ParameterItem>{c.item});
         ASSERT_FALSE(result.LogLines.empty());
-        EXPECT_EQ(result.LogLines.front(), c.line);
+        EXPECT_EQ(result.LogLines.front(), c.line + Mac);
     }
 }
 

@@ -329,8 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RouterCommandCase{"right", {{"password", "secret"}}, "secret", true},
                     RouterCommandCase{"wrong", {{"password", "secret"}}, "guess", false},
                     RouterCommandCase{"none needed", json::object(), "ignored", true}),
-    [](const testing::TestParamInfo<RouterCommandCase>& info) {
-        std::string name = info.param.Label;
+    [](const testing::TestParamInfo<RouterCommandCase>& paramInfo) {
+        std::string name = paramInfo.param.Label;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
