@@ -4,7 +4,9 @@
 #include "search/Ipadr.h"
 #include "support/Func.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -21,6 +23,18 @@ constexpr std::string_view PasswordPrefix = "1:";
 std::string WithoutPrefix(const std::string& decoded) {
     return decoded.size() >= PasswordPrefix.size() ? decoded.substr(PasswordPrefix.size())
                                                    : decoded;
+}
+
+// A router record without what its pages do not show: whether the last command's
+// proof was refused, and the token for the next command, which a router may change
+// at every answer. The router/SC record has them at the same places.
+template <typename Record> Record ShownPart(Record record) {
+    const auto bytes = record.Bytes();
+    for (const RecordField field :
+         {RouterLayout::Reserved, RouterLayout::CommandStatus, RouterLayout::DeviceToken}) {
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(field.Offset), field.Size, 0);
+    }
+    return record;
 }
 
 } // namespace
@@ -67,7 +81,7 @@ std::string DeviceWebUrl(std::uint32_t address) {
 }
 
 GATEWAY_ACCESS UnlockGateway(FOUND_DEVICE& device,
-                             const std::function<std::string()>& askPassword) {
+                             const std::function<std::optional<std::string>()>& askPassword) {
     const std::string stored = device.GatewayInfo.Password();
     GATEWAY_ACCESS access;
     if (GatewayJumperOn(device.GatewayInfo)) {
@@ -78,8 +92,12 @@ GATEWAY_ACCESS UnlockGateway(FOUND_DEVICE& device,
         if (decoded.empty()) {
             return access;
         }
-        if (decoded != PasswordPrefix && askPassword() != stored) {
-            return access;
+        if (decoded != PasswordPrefix) {
+            const std::optional<std::string> typed = askPassword();
+            if (typed != stored) {
+                access.WrongPassword = typed.has_value();
+                return access;
+            }
         }
         device.Authorized = 1;
     }
@@ -90,4 +108,20 @@ GATEWAY_ACCESS UnlockGateway(FOUND_DEVICE& device,
     }
     access.Granted = true;
     return access;
+}
+
+bool SameShownRecord(const FOUND_DEVICE& shown, const FOUND_DEVICE& now) {
+    if (shown.DeviceType != now.DeviceType) {
+        return false;
+    }
+    switch (now.DeviceType) {
+    case dtGateway:
+        return shown.GatewayInfo == now.GatewayInfo;
+    case dtRouter:
+        return ShownPart(shown.RouterInfo) == ShownPart(now.RouterInfo);
+    case dtRouterSC:
+        return ShownPart(shown.RouterScInfo) == ShownPart(now.RouterScInfo);
+    default:
+        return false;
+    }
 }

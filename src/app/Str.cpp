@@ -92,6 +92,11 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {73, "Wrong IP address ! Try again..."},
     {74, "Clear"},
     {75, "TCP port"},
+    {76, "Cancel"},
+    {77, "A name takes up to 18 characters, Western European letters only ! Try again..."},
+    {78, "The Modbus timeout takes 1 to 5000 ms ! Try again..."},
+    {79, "Device:"},
+    {80, "No web browser could open the device's web page:"},
     {200, "The server sent the request on to an address without https"},
 };
 

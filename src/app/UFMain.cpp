@@ -2,6 +2,7 @@
 
 #include "app/DevicePages.h"
 #include "app/Str.h"
+#include "app/TellUser.h"
 #include "dialogs/QtWindows.h"
 #include "dialogs/UFAbout.h"
 #include "dialogs/UFViewText.h"
@@ -71,7 +72,7 @@ void TFormVIRoduviMain::PumpHandOvers() {
 
 TMainWindowServices SystemServices() {
     return {[] { return EnumerateInterfaces(); },
-            [](const QUrl& url) { QDesktopServices::openUrl(url); }, &OpenWithDesktop,
+            [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &OpenWithDesktop,
             QCoreApplication::applicationDirPath()};
 }
 
@@ -247,7 +248,9 @@ void TFormVIRoduviMain::OpenLogViewer() {
 }
 
 void TFormVIRoduviMain::Timer1Timer() {
-    if (CountDown(RestartCountdown)) {
+    const bool restarted = CountDown(RestartCountdown);
+    const bool commandSent = CountDown(searchAgain_);
+    if (restarted || commandSent) {
         StartSearch();
     }
 }
@@ -263,6 +266,10 @@ void TFormVIRoduviMain::OpenDeviceWebPage() {
         return;
     }
     if (const auto address = DeviceCurrentAddress(*device)) {
-        services_.OpenUrl(QUrl(QString::fromStdString(DeviceWebUrl(*address))));
+        const QUrl url(QString::fromStdString(DeviceWebUrl(*address)));
+        if (!services_.OpenUrl(url)) {
+            TellUser(this, TranslateQ(80, "No web browser could open the device's web page:") +
+                               QLatin1Char('\n') + url.toString());
+        }
     }
 }

@@ -156,11 +156,26 @@ void TFormVIRoduviMain::ButtonUpdateEth_ZorClick() {
 }
 
 std::optional<std::string> TFormVIRoduviMain::RouterPassword(const FOUND_DEVICE* device) {
-    return RouterCommandPassword(device, [this] { return AskRouterPassword(this); });
+    // A cancelled prompt sends nothing, not even a command sealed with no password.
+    bool cancelled = false;
+    std::optional<std::string> password = RouterCommandPassword(device, [&] {
+        std::optional<std::string> typed = AskRouterPassword(this, *device);
+        cancelled = !typed;
+        return typed.value_or(std::string());
+    });
+    if (cancelled) {
+        return std::nullopt;
+    }
+    return password;
 }
 
 void TFormVIRoduviMain::CarryOut(const ConfigResult& result, FOUND_DEVICE* device) {
-    CarryOutConfig(result, device, RestartCountdown);
+    const bool sent = CarryOutConfig(result, device, RestartCountdown) && !result.Queue.empty();
+    // A restart has its own countdown; any other command is followed by a search so
+    // that the pages show what the device now reports.
+    if (sent && !result.RestartCountdown) {
+        searchAgain_ = SearchAgainTicks;
+    }
     if (result.Message) {
         TellUser(this, TranslateQ(result.Message->Key, result.Message->Text.c_str()));
     }

@@ -21,10 +21,6 @@ constexpr int kParityItems = 3;
 constexpr int kStopBitsItems = 2;
 constexpr int kModeItems = 2;
 
-// Modbus timeouts a gateway accepts, in milliseconds.
-constexpr std::int32_t kMinTimeout = 1;
-constexpr std::int32_t kMaxTimeout = 5000;
-
 // The longest PasswordText a gateway stores.
 constexpr std::size_t kMaxPasswordText = 72;
 
@@ -100,6 +96,15 @@ ConfigResult UpdateGatewayNetwork(const GatewayNetworkPage& page, const FOUND_DE
     if (info == nullptr) {
         return {};
     }
+    if (!DeviceNameFits(page.EditName)) {
+        return RefusedResult(DeviceNameRefusedKey, DeviceNameRefusedText);
+    }
+    if (!AllDottedQuads({&page.EditIP, &page.EditMask, &page.EditGateway, &page.EditAllowIP,
+                         &page.EditAllowMask}) ||
+        !MaskMayBeSent(TextToAddress(page.EditMask), info->SubnetMask()) ||
+        !MaskMayBeSent(TextToAddress(page.EditAllowMask), info->AllowedMask())) {
+        return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
+    }
     GatewayCommand command(*info);
     bool networkChanged = false;
 
@@ -145,6 +150,10 @@ ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE
     if (info == nullptr) {
         return {};
     }
+    const std::int32_t timeout = ModbusTimeoutFromEdit(page.EditTimeout);
+    if (timeout < 0) {
+        return RefusedResult(ModbusTimeoutRefusedKey, ModbusTimeoutRefusedText);
+    }
     GatewayCommand command(*info);
 
     const int baud = page.ComboBoxBaudRate;
@@ -170,8 +179,7 @@ ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE
         command.Log(FormatText(" Update stopbits: %d (%s)", stopBits, command.MacText()));
     }
 
-    const std::int32_t timeout = TextToInt(page.EditTimeout);
-    if (timeout >= kMinTimeout && timeout <= kMaxTimeout && timeout != info->ModbusTimeout()) {
+    if (timeout != info->ModbusTimeout()) {
         command.Items().AppendU16(gpModbusTimeout, static_cast<std::uint16_t>(timeout));
         command.Log(FormatText(" Update timeout: %d (%s)", timeout, command.MacText()));
     }
