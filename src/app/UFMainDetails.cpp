@@ -217,12 +217,13 @@ void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
         UnlockGateway(device, [this, &device] { return AskRouterPassword(this, device); });
     if (!access.Granted) {
         DeselectDevice();
-        refusedGateway_ = &device;
-        QMetaObject::invokeMethod(
-            this, [this] { refusedGateway_ = nullptr; }, Qt::QueuedConnection);
         if (access.WrongPassword) {
             TellUser(this, TranslateQ(67, "Wrong password ! Try again..."));
         }
+        // After the message, whose own event loop would already have moved on.
+        refusedGateway_ = &device;
+        QMetaObject::invokeMethod(
+            this, [this] { refusedGateway_ = nullptr; }, Qt::QueuedConnection);
         return;
     }
     const QString password = QString::fromStdU16String(Utf8ToWide(access.Password));
