@@ -176,6 +176,11 @@ void TFormVIRoduviMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormVIRoduviMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
+        (watched == ListView1 || watched == ListView1->viewport())) {
+        // A new selection by the user: a locked gateway may ask again.
+        refusedGateway_ = nullptr;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* widget = qobject_cast<QWidget*>(watched);

@@ -314,8 +314,8 @@ private:
     // is null while the pages show no device.
     const FOUND_DEVICE* shownEntry_ = nullptr;
     FOUND_DEVICE shownCopy_;
-    // The locked gateway whose prompt was refused or cancelled in the event being
-    // handled; it is not asked again until the event loop has moved on.
+    // The locked gateway whose prompt was refused or cancelled; it is not asked
+    // again until the user presses a key or a mouse button on the list.
     const FOUND_DEVICE* refusedGateway_ = nullptr;
     // Ticks until the search is repeated after a command that needs no restart; 0
     // means idle.

@@ -203,8 +203,8 @@ void TFormVIRoduviMain::ShowTabs(std::initializer_list<QWidget*> pages) {
 }
 
 void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
-    // The list may select the row again within the key press or click that the
-    // prompt has just answered; that is still the same selection.
+    // The list selects the row a second time within the key press that the prompt
+    // has just answered; that is still the same selection.
     if (&device == refusedGateway_) {
         DeselectDevice();
         return;
@@ -220,10 +220,7 @@ void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
         if (access.WrongPassword) {
             TellUser(this, TranslateQ(67, "Wrong password ! Try again..."));
         }
-        // After the message, whose own event loop would already have moved on.
         refusedGateway_ = &device;
-        QMetaObject::invokeMethod(
-            this, [this] { refusedGateway_ = nullptr; }, Qt::QueuedConnection);
         return;
     }
     const QString password = QString::fromStdU16String(Utf8ToWide(access.Password));

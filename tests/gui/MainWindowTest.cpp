@@ -89,6 +89,12 @@ struct TPasswordAnswer {
     QStringList DeviceLines;
 };
 
+// Clicks row of the device list as the user does.
+void ClickRow(TFormVIRoduviMain& window, int row) {
+    const QRect place = window.ListView1->visualItemRect(window.ListView1->topLevelItem(row));
+    QTest::mouseClick(window.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+}
+
 // One way the user cancels the password prompt.
 using TCancelWay = std::function<void(QDialog&)>;
 
@@ -805,6 +811,8 @@ void MainWindowTest::unprotectedGatewayNeverAsks() {
 
 void MainWindowTest::wrongPasswordDeselects() {
     TFormVIRoduviMain& window = fixture_->Window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     fixture_->Deliver(fixture_->Thread(), ProtectedGateway(u"secret"));
     TPasswordAnswer answer(QStringLiteral("guess"));
 
@@ -819,9 +827,11 @@ void MainWindowTest::wrongPasswordDeselects() {
     QVERIFY(window.EditPassword->text().isEmpty());
     QCOMPARE(window.Devices.Get(0)->Authorized, 0);
 
-    // Still locked: the next selection asks again.
-    QCoreApplication::processEvents();
+    // Selected again within the same key press or click: no second prompt.
     fixture_->Select(0);
+    QCOMPARE(answer.Prompts, 1);
+    // Still locked: the user's next selection asks again.
+    ClickRow(window, 0);
     QCOMPARE(answer.Prompts, 2);
 }
 
@@ -891,9 +901,7 @@ void MainWindowTest::onePromptPerSelection() {
     if (keyboard) {
         QTest::keyClick(window.ListView1, Qt::Key_Down);
     } else {
-        const QRect row = window.ListView1->visualItemRect(window.ListView1->topLevelItem(1));
-        QTest::mouseClick(window.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          row.center());
+        ClickRow(window, 1);
     }
     QCoreApplication::processEvents();
     QCOMPARE(answer.Prompts, 1);
@@ -902,8 +910,8 @@ void MainWindowTest::onePromptPerSelection() {
     QCOMPARE(window.EditName->text(), right ? QStringLiteral("Locked gw") : QString());
 
     // A later selection is a new one: a locked gateway asks again.
-    QCoreApplication::processEvents();
-    fixture_->Select(1);
+    QTest::keyClick(window.ListView1, Qt::Key_Up);
+    QTest::keyClick(window.ListView1, Qt::Key_Down);
     QCOMPARE(answer.Prompts, right ? 1 : 2);
 }
 
