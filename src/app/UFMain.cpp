@@ -2,8 +2,8 @@
 
 #include "app/DevicePages.h"
 #include "app/Str.h"
-#include "app/TellUser.h"
 #include "dialogs/QtWindows.h"
+#include "dialogs/TellUser.h"
 #include "dialogs/UFAbout.h"
 #include "dialogs/UFViewText.h"
 #include "search/LocalInterfaces.h"
