@@ -10,6 +10,7 @@
 // Prints one line: receiver, expected, found, lost, milliseconds from the probe to the
 // last gateway recognised, peak resident memory in KiB.
 
+#include "BenchLab.h"
 #include "protocols/DeviceType.h"
 #include "protocols/Kxgateway.h"
 #include "search/DeviceAnswers.h"
@@ -37,15 +38,6 @@ using Clock = std::chrono::steady_clock;
 
 // No new gateway for this long ends a run: the rest is lost.
 constexpr auto kIdle = std::chrono::seconds(3);
-
-bool InsideLab() {
-    const char* pc = std::getenv("ZELMO_LAB_PC");
-    struct stat own {};
-    struct stat lab {};
-    return pc != nullptr && stat("/proc/self/ns/net", &own) == 0 &&
-           stat((std::string("/run/netns/") + pc).c_str(), &lab) == 0 && own.st_ino == lab.st_ino &&
-           own.st_dev == lab.st_dev;
-}
 
 struct Result {
     std::size_t Found = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/GatewayAccess.h"
 #include "search/FoundDeviceList.h"
 
 #include <cstdint>
@@ -29,33 +30,6 @@ std::optional<std::uint32_t> DeviceCurrentAddress(const FOUND_DEVICE& device);
 // The device's web page at address: "http://a.b.c.d/". The Windows shell also took
 // "http:\a.b.c.d", which is no URL for the desktop's browser here.
 std::string DeviceWebUrl(std::uint32_t address);
-
-// True while the gateway's password jumper is on (Flags bit 0 clear), which lets
-// anyone change its settings without its password.
-bool GatewayJumperOn(const GatewayInfo& record);
-
-// What a gateway's password pages may show once it is unlocked.
-struct GATEWAY_ACCESS {
-    // False: the gateway stays locked (the row is to be deselected).
-    bool Granted = false;
-    // The user typed a password and it was not the gateway's (the user is to be
-    // told); false when the prompt was cancelled.
-    bool WrongPassword = false;
-    // The gateway's current password in UTF-8, without its "1:" prefix.
-    std::string Password;
-};
-
-// Decides whether the gateway's settings may be shown. With the password jumper on
-// (Flags bit 0 clear) the gateway is authorized at once. Otherwise, when it was not
-// authorized before in this run: a stored password that does not decode locks it; the
-// stored form of the empty password unlocks it without asking; any other password is
-// asked for through askPassword (which returns the stored form of what the user typed,
-// or nullopt when the user cancelled, which leaves it locked like a wrong password) and
-// unlocks it only when that equals the stored form exactly. Sets the device's
-// Authorized when it is unlocked. A granted access carries the stored password, also
-// on later visits of a gateway unlocked before.
-GATEWAY_ACCESS UnlockGateway(FOUND_DEVICE& device,
-                             const std::function<std::optional<std::string>()>& askPassword);
 
 // True when now holds the same answer record of its family as shown, the copy of the
 // device the pages were filled from, so that redrawing the pages would change nothing

@@ -1,5 +1,6 @@
 #include "app/Str.h"
 
+#include "app/FeedbackTexts.h"
 #include "support/Ansi.h"
 #include "support/Func.h"
 
@@ -97,6 +98,20 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {78, "The Modbus timeout takes 1 to 5000 ms ! Try again..."},
     {79, "Device:"},
     {80, "No web browser could open the device's web page:"},
+    LogSwitchText,
+    SearchingText,
+    NoInterfaceText,
+    CommandSentText,
+    RestartingText,
+    BackText,
+    RefusedText,
+    NothingToSendText,
+    ListHintText,
+    PagesHintText,
+    ScNoteText,
+    {130, "The command could not be sealed: nothing was sent."},
+    {131, "The search on %1 stopped after an error; the other interfaces go on searching. The "
+          "log has the details."},
     {200, "The server sent the request on to an address without https"},
 };
 

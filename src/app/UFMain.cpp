@@ -21,6 +21,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -85,11 +86,13 @@ TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
                   this, [this] { PumpHandOvers(); }, Qt::QueuedConnection);
           }
       }),
-      Threads(MainThread,
-              [this](TVIRoduviThread& thread) {
-                  ++handOvers_;
-                  ResultHandler(thread);
-              }),
+      Threads(
+          MainThread,
+          [this](TVIRoduviThread& thread) {
+              ++handOvers_;
+              ResultHandler(thread);
+          },
+          [this](TVIRoduviThread& thread, const std::string&) { SearchFailed(thread); }),
       services_(std::move(services)) {
     CreateControls();
     ConnectEvents();
@@ -126,6 +129,7 @@ void TFormVIRoduviMain::FormCreate() {
     for (const std::string& address : Interfaces) {
         Threads.AddThread(address);
     }
+    SaySearching();
 }
 
 void TFormVIRoduviMain::FormShow() {
@@ -134,7 +138,7 @@ void TFormVIRoduviMain::FormShow() {
     }
     // Sizes come from the layout, which runs only when the window is about to show.
     layout()->activate();
-    const int panel = Settings->ReadInteger(MainSection, "Panel", PanelMain->width());
+    const int panel = Settings->ReadInteger(MainSection, "Panel", PanelMainWidth);
     TWidgetGeometry geometry(*this);
     LoadFormPosition(geometry, ScreenMonitors());
     layout()->activate();
@@ -193,9 +197,26 @@ bool TFormVIRoduviMain::eventFilter(QObject* watched, QEvent* event) {
         if (IsIpEdit(watched) && !EditIP_ZorKeyPress(*key)) {
             return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               (watched == LabelCurIP || watched == LabelCurIP_Drav)) {
-        LabelCurIPClick();
+    } else if (watched == LabelCurIP || watched == LabelCurIP_Drav) {
+        // A click is a left press and release on the same label; the release that ends
+        // a double click is none, and neither is a press that began elsewhere.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            pressedLabel_ = mouse->button() == Qt::LeftButton ? watched : nullptr;
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            pressedLabel_ = nullptr;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool click =
+                pressedLabel_ == watched && mouse->button() == Qt::LeftButton &&
+                static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+            pressedLabel_ = nullptr;
+            if (click) {
+                LabelCurIPClick();
+            }
+        }
+    } else if (event->type() == QEvent::Paint && watched == ListView1->viewport()) {
+        listPainted_ = true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -257,11 +278,14 @@ void TFormVIRoduviMain::Timer1Timer() {
     const bool commandSent = CountDown(searchAgain_);
     if (restarted || commandSent) {
         StartSearch();
+    } else {
+        SayRestartTick();
     }
 }
 
 void TFormVIRoduviMain::StartSearch() {
     Threads.StartSearch();
+    SaySearching();
     emit SearchStarted();
 }
 

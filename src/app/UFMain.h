@@ -33,6 +33,7 @@ class QTimer;
 class QTreeWidget;
 class TRadioGroup;
 struct ConfigResult;
+struct LANGUAGE_TEXT;
 
 // What the main window takes from the system around it; tests hand in their own.
 struct TMainWindowServices {
@@ -93,6 +94,9 @@ public:
     // Takes one recognised answer of a search thread into the list (new row or refreshed
     // row) and redraws the pages when that row is selected. Keeps nothing of thread.
     void ResultHandler(TVIRoduviThread& thread);
+    // The search of thread ended on an error (it is in the log): tells the user, once
+    // however many interfaces fail, while the others go on searching.
+    void SearchFailed(const TVIRoduviThread& thread);
 
     // Brings the pages in line with the selected row; asks for a protected gateway's
     // password the first time that gateway is shown. Does nothing while the password
@@ -287,6 +291,8 @@ private:
     void ShowGateway(FOUND_DEVICE& device);
     void ShowRouter(FOUND_DEVICE& device, bool secureConnect);
     void ShowIoModule(const FOUND_DEVICE& device);
+    // The password jumper's state, in the current language.
+    void ShowJumper(const GatewayInfo& record);
     void DeselectDevice();
     // Shows the page control with exactly the tabs of pages, in the designed order.
     void ShowTabs(std::initializer_list<QWidget*> pages);
@@ -303,8 +309,43 @@ private:
     bool IsIpEdit(const QObject* watched) const;
     // The PasswordText to seal a command to device with (see RouterCommandPassword).
     std::optional<std::string> RouterPassword(const FOUND_DEVICE* device);
+    // A router page's click on device: build gives the click's result for a
+    // PasswordText. A page equal to the router's last answer is said so without asking
+    // for the password.
+    void RouterClick(FOUND_DEVICE* device,
+                     const std::function<ConfigResult(const std::string&)>& build);
     // Logs, seals and queues what a click decided and shows its message.
     void CarryOut(const ConfigResult& result, FOUND_DEVICE* device);
+
+    // Feedback in the status bar and hints on the empty halves (UFMainStatus.cpp).
+    void CreateHints();
+    void SayStatus(const QString& text);
+    // text with the device's name as %1, its MAC address as %2 and third, when given,
+    // as %3.
+    QString DeviceText(const LANGUAGE_TEXT& text, const FOUND_DEVICE& device,
+                       const QString& third = QString()) const;
+    void SaySearching();
+    // What a carried-out click did: the command sent, and the restart it starts.
+    void SayCarriedOut(const ConfigResult& result, const FOUND_DEVICE* device);
+    void SayRestartTick();
+    // The device that was told to restart answers after the repeated search.
+    void SayWhenBack(const FOUND_DEVICE& entry);
+    // Shows the hints of the empty list and the empty page side, and the note of the
+    // read-only router pages, as the list and the pages now stand.
+    void ShowHints();
+
+    QLabel* listHint_ = nullptr;
+    QLabel* pagesHint_ = nullptr;
+    QLabel* scNote_ = nullptr;
+    // The MAC address text of the device whose restart the countdown waits for; empty
+    // when none.
+    std::string restartingMac_;
+    // The family whose tabs the pages showed last (routers of both kinds are one); a
+    // device of another family opens on its Info tab.
+    int shownFamily_ = 0;
+
+    // The device list's panel, as designed; the user moves the splitter.
+    static constexpr int PanelMainWidth = 537;
 
     TMainWindowServices services_;
     // The tab sheets in their designed order.
@@ -328,4 +369,11 @@ private:
     std::atomic<bool> pumpPosted_{false};
     bool shown_ = false;
     bool closed_ = false;
+    // The current-address label a left button went down on, until it goes up.
+    QObject* pressedLabel_ = nullptr;
+    // The list has been drawn once: only then may its drawing be held back, for a
+    // list held back before that would stay an undrawn (black) area meanwhile.
+    bool listPainted_ = false;
+    // The user has been told that a search stopped on an error.
+    bool searchFailureTold_ = false;
 };

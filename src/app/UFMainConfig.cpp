@@ -112,47 +112,39 @@ void TFormVIRoduviMain::ButtonUpdatePasswordClick() {
 
 void TFormVIRoduviMain::ButtonUpdateNetwork_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterNetworkPage page{Text(EditName_Zor),      Text(EditIP_Zor),
                                  Text(EditMask_Zor),      Text(EditGateway_Zor),
                                  Text(EditDnsServer),     Text(EditAllowIP_Zor),
                                  Text(EditAllowMask_Zor), CheckBoxDHCP_Zor->isChecked()};
-    CarryOut(UpdateRouterNetwork(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterNetwork(page, device, password);
+    });
 }
 
 void TFormVIRoduviMain::ButtonUpdateMstp_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterMstpPage page{Text(EditMstpNet_ZOR), Text(EditMstpMac_ZOR),
                               Text(EditMstpMaxMaster_ZOR), Text(EditMaxInfoFrames_ZOR)};
-    CarryOut(UpdateRouterMstp(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterMstp(page, device, password);
+    });
 }
 
 void TFormVIRoduviMain::ButtonUpdateBip_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterBipPage page{CheckBoxBipEnabled_ZOR->isChecked(), Text(EditBipNet_ZOR),
                              Text(EditBipPort_ZOR)};
-    CarryOut(UpdateRouterBip(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterBip(page, device, password);
+    });
 }
 
 void TFormVIRoduviMain::ButtonUpdateEth_ZorClick() {
     FOUND_DEVICE* device = SelectedDevice();
-    const std::optional<std::string> password = RouterPassword(device);
-    if (!password) {
-        return;
-    }
     const RouterEthPage page{CheckBoxEthEnabled_ZOR->isChecked(), Text(EditEthNet_ZOR)};
-    CarryOut(UpdateRouterEth(page, device, *password), device);
+    RouterClick(device, [&page, device](const std::string& password) {
+        return UpdateRouterEth(page, device, password);
+    });
 }
 
 std::optional<std::string> TFormVIRoduviMain::RouterPassword(const FOUND_DEVICE* device) {
@@ -169,14 +161,28 @@ std::optional<std::string> TFormVIRoduviMain::RouterPassword(const FOUND_DEVICE*
     return password;
 }
 
-void TFormVIRoduviMain::CarryOut(const ConfigResult& result, FOUND_DEVICE* device) {
-    const bool sent = CarryOutConfig(result, device, RestartCountdown) && !result.Queue.empty();
-    // A restart has its own countdown; any other command is followed by a search so
-    // that the pages show what the device now reports.
-    if (sent && !result.RestartCountdown) {
-        searchAgain_ = SearchAgainTicks;
+void TFormVIRoduviMain::RouterClick(FOUND_DEVICE* device,
+                                    const std::function<ConfigResult(const std::string&)>& build) {
+    // A protected router is asked for its password at every click, before anything is
+    // compared; a click that changes nothing then says so in the status bar.
+    const std::optional<std::string> password = RouterPassword(device);
+    if (!password) {
+        return;
     }
-    if (result.Message) {
-        TellUser(this, TranslateQ(result.Message->Key, result.Message->Text.c_str()));
+    CarryOut(build(*password), device);
+}
+
+void TFormVIRoduviMain::CarryOut(const ConfigResult& result, FOUND_DEVICE* device) {
+    const std::optional<ConfigMessage> message = CarryOutClick(result, device, RestartCountdown);
+    if (!message || message->Key != NotSealedKey) {
+        SayCarriedOut(result, device);
+        // A restart has its own countdown; any other command that went out is
+        // followed by a search so that the pages show what the device now reports.
+        if (!result.Queue.empty() && !result.RestartCountdown) {
+            searchAgain_ = SearchAgainTicks;
+        }
+    }
+    if (message) {
+        TellUser(this, TranslateQ(message->Key, message->Text.c_str()));
     }
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -103,6 +104,7 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
     if (FormPassword) {
         return;
     }
+    const auto hints = qScopeGuard([this] { ShowHints(); });
     shownEntry_ = nullptr;
     ResetPages();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDrav2Info), false);
@@ -136,6 +138,16 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
         shownEntry_ = device;
         shownCopy_ = *device;
     }
+    // The tab left open for the previous device may be one this family lacks, or one
+    // of another meaning: a device of another family opens on its Info tab.
+    const int family = device->DeviceType == dtRouterSC ? dtRouter : device->DeviceType;
+    if (PageControl1->isHidden() || family == dtNone) {
+        return;
+    }
+    if (family != shownFamily_) {
+        PageControl1->setCurrentWidget(family == dtIoModule ? TabSheetDrav2Info : TabSheetInfo);
+    }
+    shownFamily_ = family;
 }
 
 void TFormVIRoduviMain::ResetPages() {
@@ -257,6 +269,10 @@ void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
     LabelCurMask->setText(Address(record.CurrentMask()));
     LabelGateway->setText(Address(record.CurrentGateway()));
     LabelLocalInterface->setText(InterfaceOf(device));
+    ShowJumper(record);
+}
+
+void TFormVIRoduviMain::ShowJumper(const GatewayInfo& record) {
     LabelJumper->setText(GatewayJumperOn(record) ? TranslateQ(49, "ON") : TranslateQ(50, "OFF"));
 }
 

@@ -1,3 +1,4 @@
+#include "app/FeedbackTexts.h"
 #include "app/RadioGroup.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
@@ -42,7 +43,9 @@ constexpr CAPTION Captions[] = {
     {"LabelLI", 8, "Local Interface", true},
     {"LabelLI_Drav", 8, "Local Interface", true},
     {"TabSheetInfo", 9, "Info", false, -1, " Info "},
+    {"TabSheetDrav2Info", 9, "Info", false},
     {"TabSheetNetWork", 10, "Network", false, -1, " Network "},
+    {"TabSheetZorNetwork", 10, "Network", false},
     {"TabSheetRS485", 11, "RS-485", false, -1, " RS-485 "},
     {"TabSheetMode", 12, "Mode", false, -1, " Mode "},
     {"TabSheetPassword", 13, "Password", false, -1, " Password "},
@@ -115,7 +118,17 @@ constexpr CAPTION Captions[] = {
     {"LabelBipv6Port_ZOR", 72, "UDP port", true},
     {"mClear", 74, "Clear", false},
     {"LabelBscPort_ZOR", 75, "TCP port", true},
+    {"LabelListHint", ListHintText.Key, ListHintText.Default, false},
+    {"LabelPagesHint", PagesHintText.Key, PagesHintText.Default, false},
+    {"LabelScNote", ScNoteText.Key, ScNoteText.Default, false},
 };
+
+// A menu title with its first letter as the mnemonic (Alt and the letter open it);
+// ampersands of the text itself stay ampersands.
+QString MenuTitle(QString text) {
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text.isEmpty() ? text : QLatin1Char('&') + text;
+}
 
 // Gives control its caption text; item selects a list column or a radio item.
 void SetCaption(QObject* control, QTabWidget* pages, int item, const QString& text) {
@@ -128,7 +141,7 @@ void SetCaption(QObject* control, QTabWidget* pages, int item, const QString& te
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(text);
     } else if (auto* menu = qobject_cast<QMenu*>(control)) {
-        menu->setTitle(text);
+        menu->setTitle(MenuTitle(text));
     } else if (auto* action = qobject_cast<QAction*>(control)) {
         action->setText(text);
     } else if (auto* page = qobject_cast<QWidget*>(control); page && pages->indexOf(page) >= 0) {
@@ -213,5 +226,11 @@ void TFormVIRoduviMain::SelectLanguage(int index) {
 }
 
 void TFormVIRoduviMain::ApplyLanguage() {
-    SetCaptions(false);
+    // English is the window as it started, so that a round trip through another
+    // language ends where it began.
+    SetCaptions(!LanguageStrings);
+    if (const FOUND_DEVICE* device = SelectedDevice();
+        device && device->DeviceType == dtGateway && !PageControl1->isHidden()) {
+        ShowJumper(device->GatewayInfo);
+    }
 }

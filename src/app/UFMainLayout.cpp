@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -25,8 +26,8 @@ namespace {
 // Client area of the window, below its menu bar, in pixels.
 constexpr int ClientWidth = 896;
 constexpr int ClientHeight = 490;
-// The device list's panel, as designed; the user moves the splitter.
-constexpr int PanelMainWidth = 537;
+// The list keeps room for its device and name columns however small the window.
+constexpr int MinListWidth = 260;
 constexpr int PanelHeaderHeight = 32;
 // The band above the pages with the program's picture.
 constexpr int Panel3Height = 144;
@@ -112,8 +113,10 @@ void TFormVIRoduviMain::CreateControls() {
 
     Splitter1->addWidget(PanelMain);
     Splitter1->addWidget(PanelParams);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
+    // A larger window gives its room to the list; the pages have what they need.
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    CreateHints();
 
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(TimerIntervalMs);
@@ -122,14 +125,30 @@ void TFormVIRoduviMain::CreateControls() {
     listDrawing_->setInterval(ListDrawingDelayMs);
 
     SetCaptions(true);
-    resize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    // The status bar is made now, so that the designed client area stays whole above it.
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    resize(ClientWidth,
+           ClientHeight + MainMenu1->sizeHint().height() + statusBar()->sizeHint().height());
     Splitter1->setSizes({PanelMainWidth, ClientWidth - PanelMainWidth});
 }
 
 void TFormVIRoduviMain::CreateMenus() {
     MainMenu1 = Named(new QMenuBar(this), "MainMenu1");
     setMenuBar(MainMenu1);
+    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
+    mStartSearch = NewAction(PopupMenu1, "mStartSearch");
+    mClear = NewAction(PopupMenu1, "mClear");
+    PopupMenu1->addAction(mStartSearch);
+    PopupMenu1->addAction(mClear);
+    mStartSearch->setShortcut(QKeySequence(Qt::Key_F5));
+    mClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    // F5 works wherever the focus is in the window.
+    addAction(mStartSearch);
+
     mFile = Named(MainMenu1->addMenu(QString()), "mFile");
+    mFile->addAction(mStartSearch);
+    mFile->addAction(mClear);
+    mFile->addSeparator();
     mExit = NewAction(mFile, "mExit");
     mFile->addAction(mExit);
     mLanguage = Named(MainMenu1->addMenu(QString()), "mLanguage");
@@ -141,12 +160,6 @@ void TFormVIRoduviMain::CreateMenus() {
     mCheckUpdate = NewAction(mHelp, "mCheckUpdate");
     mCheckUpdate->setVisible(false);
     mHelp->addAction(mCheckUpdate);
-
-    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-    mStartSearch = NewAction(PopupMenu1, "mStartSearch");
-    mClear = NewAction(PopupMenu1, "mClear");
-    PopupMenu1->addAction(mStartSearch);
-    PopupMenu1->addAction(mClear);
 }
 
 void TFormVIRoduviMain::CreateDeviceList() {
@@ -162,6 +175,10 @@ void TFormVIRoduviMain::CreateDeviceList() {
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setIconSize(QSize(ListIconSize, ListIconSize));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView1->setMinimumWidth(MinListWidth);
+    // Ctrl+Del clears the list while it has the focus; in an edit it deletes a word.
+    mClear->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ListView1->addAction(mClear);
     // Saved column widths come back as they were, the last column included.
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);

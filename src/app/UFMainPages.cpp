@@ -2,6 +2,7 @@
 #include "app/RadioGroup.h"
 #include "app/UFMain.h"
 #include "config/PageRules.h"
+#include "protocols/GatewayValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,11 +17,32 @@ namespace {
 constexpr int EditWidth = 160;
 constexpr int ButtonWidth = 90;
 
-// The items of the RS-485 lists; they are not translated.
-const QStringList BaudRates = {"300",  "600",   "1200",  "2400",  "4800",
-                               "9600", "19200", "38400", "57600", "115200"};
-const QStringList Parities = {"NONE", "EVEN", "ODD"};
-const QStringList StopBits = {"1", "2"};
+// The items of the RS-485 lists, from the values a gateway takes; they are not
+// translated.
+QStringList BaudRates() {
+    QStringList items;
+    for (const std::uint32_t rate : GatewayBaudRates) {
+        items << QString::number(rate);
+    }
+    return items;
+}
+
+QStringList Parities() {
+    QStringList items;
+    for (const std::string_view text : GatewayParityTexts) {
+        items << QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return items;
+}
+
+QStringList StopBits() {
+    QStringList items;
+    for (int bits = GatewayMinStopBits; bits <= GatewayMaxStopBits; ++bits) {
+        items << QString::number(bits);
+    }
+    return items;
+}
+
 // The items the lists show before a device is selected.
 constexpr int DesignedBaudRate = 6;
 constexpr int DesignedParity = 1;
@@ -83,12 +105,13 @@ public:
     // A widget over the caption and control columns.
     void Wide(QWidget* widget) { grid_->addWidget(widget, row_++, 0, 1, 3); }
 
-    // The page's Update button, below its rows on the right.
+    // The page's Update button, below its rows at the page's bottom left corner: the
+    // same place on every tab, whatever the page's rows and captions.
     QPushButton* UpdateButton(const char* name) {
         grid_->setRowStretch(row_, 1);
         auto* button = Named(new QPushButton(page_), name);
         button->setFixedWidth(ButtonWidth);
-        grid_->addWidget(button, row_ + 1, 1, Qt::AlignRight);
+        grid_->addWidget(button, row_ + 1, 0, Qt::AlignLeft);
         return button;
     }
 
@@ -143,9 +166,9 @@ void TFormVIRoduviMain::CreateGatewayPages() {
     TabSheetRS485 = Named(new QWidget, "TabSheetRS485");
     TPageGrid rs485(TabSheetRS485);
     ComboBoxBaudRate =
-        rs485.List(LabelBR, "LabelBR", "ComboBoxBaudRate", BaudRates, DesignedBaudRate);
-    ComboBoxParity = rs485.List(LabelPT, "LabelPT", "ComboBoxParity", Parities, DesignedParity);
-    ComboBoxStopBits = rs485.List(LabelSB, "LabelSB", "ComboBoxStopBits", StopBits, 0);
+        rs485.List(LabelBR, "LabelBR", "ComboBoxBaudRate", BaudRates(), DesignedBaudRate);
+    ComboBoxParity = rs485.List(LabelPT, "LabelPT", "ComboBoxParity", Parities(), DesignedParity);
+    ComboBoxStopBits = rs485.List(LabelSB, "LabelSB", "ComboBoxStopBits", StopBits(), 0);
     EditTimeout = rs485.Edit(LabelTO, "LabelTO", "EditTimeout");
     LabelMS = rs485.Label("LabelMS");
     rs485.After(LabelMS);

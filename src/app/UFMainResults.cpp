@@ -1,4 +1,5 @@
 #include "app/DevicePages.h"
+#include "app/FeedbackTexts.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
 #include "dialogs/Pictures.h"
@@ -27,16 +28,29 @@ QIcon RowImage(int image) {
 
 } // namespace
 
+void TFormVIRoduviMain::SearchFailed(const TVIRoduviThread& thread) {
+    if (searchFailureTold_ || closed_) {
+        return;
+    }
+    searchFailureTold_ = true;
+    TellUser(this, TranslateQ(131, "The search on %1 stopped after an error; the other "
+                                   "interfaces go on searching. The log has the details.")
+                       .arg(QString::fromStdString(thread.InterfaceAddress)));
+}
+
 void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
     const TAnswerResult result = ApplyAnswer(Devices, thread);
     switch (result.Outcome) {
     case TAnswerOutcome::Added:
         AddDeviceRow(*result.Entry);
+        SayWhenBack(*result.Entry);
         break;
     case TAnswerOutcome::Updated:
         RefreshDeviceRow(*result.Entry);
+        SayWhenBack(*result.Entry);
         break;
     case TAnswerOutcome::PasswordRefused:
+        SayStatus(DeviceText(RefusedText, *result.Entry));
         TellUser(this, TranslateQ(67, "Wrong password ! Try again..."));
         break;
     default:
@@ -54,6 +68,7 @@ void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     item->setText(MacColumn, AnsiQ(row.Mac));
     item->setIcon(0, RowImage(row.Image));
     ListView1->addTopLevelItem(item);
+    ShowHints();
     HoldListDrawing();
 }
 
@@ -71,11 +86,15 @@ void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
     const TDeviceRow row = DeviceRow(entry);
     item->setText(NameColumn, AnsiQ(row.Name));
     item->setText(IpColumn, AnsiQ(row.Ip));
+    // A longer name or address widens its column.
+    HoldListDrawing();
 }
 
 void TFormVIRoduviMain::HoldListDrawing() {
     if (!listDrawing_->isActive()) {
-        ListView1->setUpdatesEnabled(false);
+        if (listPainted_) {
+            ListView1->setUpdatesEnabled(false);
+        }
         listDrawing_->start();
     }
 }

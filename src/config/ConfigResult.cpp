@@ -64,7 +64,7 @@ bool CarryOutConfig(const ConfigResult& built, FOUND_DEVICE* device, int& restar
     if (device->Thread != nullptr) {
         for (const ConfigFrame& frame : result.Queue) {
             if (frame.Kind == tkRouterCommand) {
-                device->Thread->AddRouterCommand(frame.Bytes);
+                device->CommandTicket = device->Thread->AddRouterCommand(frame.Bytes);
             } else {
                 device->Thread->AddGatewayCommand(frame.Bytes);
             }
@@ -80,4 +80,12 @@ bool CarryOutConfig(const ConfigResult& built, FOUND_DEVICE* device, int& restar
         restartCountdown = *result.RestartCountdown;
     }
     return sealed;
+}
+
+std::optional<ConfigMessage> CarryOutClick(const ConfigResult& result, FOUND_DEVICE* device,
+                                           int& restartCountdown) {
+    if (!CarryOutConfig(result, device, restartCountdown)) {
+        return ConfigMessage{NotSealedKey, NotSealedText};
+    }
+    return result.Message;
 }

@@ -42,6 +42,8 @@ inline constexpr const char* DeviceNameRefusedText =
 inline constexpr int ModbusTimeoutRefusedKey = 78;
 inline constexpr const char* ModbusTimeoutRefusedText =
     "The Modbus timeout takes 1 to 5000 ms ! Try again...";
+inline constexpr int NotSealedKey = 130;
+inline constexpr const char* NotSealedText = "The command could not be sealed: nothing was sent.";
 
 // The interval, in timer ticks, after which a network change repeats the search.
 inline constexpr int RestartTicks = 6;
@@ -97,3 +99,9 @@ void SealCommand(ConfigResult& result);
 // queued. Returns false when a command was to be sent and could not be sealed
 // (nothing is sent), true otherwise.
 bool CarryOutConfig(const ConfigResult& result, FOUND_DEVICE* device, int& restartCountdown);
+
+// An Update click carried out for the user (CarryOutConfig): the message to show, if
+// any. A command that could not be sealed was not sent, and the user is told so
+// (NotSealedKey) instead of the result's own message.
+std::optional<ConfigMessage> CarryOutClick(const ConfigResult& result, FOUND_DEVICE* device,
+                                           int& restartCountdown);

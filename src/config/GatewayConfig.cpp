@@ -3,6 +3,7 @@
 #include "config/CompareAddress.h"
 #include "config/PageRules.h"
 #include "protocols/Auth.h"
+#include "protocols/GatewayValues.h"
 #include "protocols/Kxgateway.h"
 #include "search/FoundDeviceList.h"
 #include "search/Ipadr.h"
@@ -17,12 +18,13 @@ namespace {
 
 // Item counts of the page's combos and radio group; an index outside them is no
 // selection.
-constexpr int kParityItems = 3;
-constexpr int kStopBitsItems = 2;
-constexpr int kModeItems = 2;
+constexpr int kParityItems = static_cast<int>(GatewayParityTexts.size());
+constexpr int kStopBitsItems = GatewayMaxStopBits - GatewayMinStopBits + 1;
+constexpr int kModeItems = GatewayModeCount;
 
-// The longest PasswordText a gateway stores.
-constexpr std::size_t kMaxPasswordText = 72;
+// The refusal text names the timeout bounds in words of every language.
+static_assert(GatewayMinTimeout == 1 && GatewayMaxTimeout == 5000,
+              "ModbusTimeoutRefusedText and its translations name the bounds");
 
 // Stands in the log for a password and for its PasswordText.
 constexpr const char* kHidden = "********";
@@ -172,7 +174,7 @@ ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE
                                WideToAnsi(page.ComboBoxParityText).c_str(), command.MacText()));
     }
 
-    const int stopBits = page.ComboBoxStopBits + 1;
+    const int stopBits = page.ComboBoxStopBits + GatewayMinStopBits;
     if (page.ComboBoxStopBits >= 0 && page.ComboBoxStopBits < kStopBitsItems &&
         stopBits != info->StopBits()) {
         command.Items().AppendU8(gpStopBits, static_cast<std::uint8_t>(stopBits));
@@ -213,7 +215,7 @@ ConfigResult UpdateGatewayPassword(const GatewayPasswordPage& page, const FOUND_
     // An empty PasswordText means the password could not be encoded at all
     // (too long for the encoder); sending it would clear the gateway's password.
     const std::string passwordText = EncodePassword(page.EditPassword);
-    if (passwordText.empty() || passwordText.size() > kMaxPasswordText) {
+    if (passwordText.empty() || passwordText.size() > GatewayMaxPasswordText) {
         return RefusedResult(PasswordTooLongKey, PasswordTooLongText);
     }
     const GatewayInfo* info = SelectedGateway(device);

@@ -47,7 +47,7 @@ struct GatewayRs485Page {
 
 // Items in the order baud rate, parity, stop bits, timeout, terminator. A combo
 // without a selection gives no item. A timeout edit that holds no number from
-// MinModbusTimeout to MaxModbusTimeout refuses the whole click
+// GatewayMinTimeout to GatewayMaxTimeout refuses the whole click
 // (ModbusTimeoutRefusedKey): a value left in the edit must not look saved.
 ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE* device);
 

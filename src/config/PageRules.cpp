@@ -1,5 +1,6 @@
 #include "config/PageRules.h"
 
+#include "protocols/GatewayValues.h"
 #include "support/Ansi.h"
 
 #include <algorithm>
@@ -80,9 +81,9 @@ std::int32_t ModbusTimeoutFromEdit(std::u16string_view text) {
             return -1;
         }
         value = value * 10 + (c - u'0');
-        if (value > MaxModbusTimeout) {
+        if (value > GatewayMaxTimeout) {
             return -1;
         }
     }
-    return value >= MinModbusTimeout ? value : -1;
+    return value >= GatewayMinTimeout ? value : -1;
 }

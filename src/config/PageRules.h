@@ -41,10 +41,6 @@ bool IsDottedQuad(std::u16string_view text);
 // masks.
 bool IsSubnetMask(std::uint32_t address);
 
-// The Modbus timeouts a gateway accepts, in milliseconds.
-inline constexpr std::int32_t MinModbusTimeout = 1;
-inline constexpr std::int32_t MaxModbusTimeout = 5000;
-
 // The timeout typed into a timeout edit: its decimal digits (nothing else) read as
-// a number within MinModbusTimeout to MaxModbusTimeout; -1 for any other text.
+// a number within GatewayMinTimeout to GatewayMaxTimeout; -1 for any other text.
 std::int32_t ModbusTimeoutFromEdit(std::u16string_view text);

@@ -46,7 +46,8 @@ TFormAbout::TFormAbout(QWidget* owner, const std::string& programFile) : QDialog
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A groove: a lowered outer and a raised inner bevel.
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setGeometry(Panel1Rect);
 
     ProgramIcon = new QLabel(Panel1);

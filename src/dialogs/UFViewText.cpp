@@ -1,5 +1,6 @@
 #include "dialogs/UFViewText.h"
 
+#include "app/FeedbackTexts.h"
 #include "dialogs/OemText.h"
 #include "dialogs/QtWindows.h"
 #include "support/Ansi.h"
@@ -13,6 +14,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -37,12 +40,34 @@ constexpr std::uint32_t MaxTailBytes = 100000;
 // At most this many bytes are skipped to start the text at the beginning of a line.
 constexpr std::uint32_t MaxSkipBytes = 100;
 
+// Bytes of the file and the file's length when they were read.
+struct FILE_PART {
+    std::string Text;
+    std::uint32_t End = 0;
+};
+
+TFile OpenShared(const std::string& fileName) {
+    // The log may be written meanwhile.
+    return TFile(fileName, GENERIC_READ, true, FILE_ATTRIBUTE_NORMAL, OPEN_EXISTING,
+                 FILE_SHARE_READ | FILE_SHARE_WRITE);
+}
+
+// Reads length bytes at the file's position, zero bytes as blanks.
+std::string ReadBytes(TFile& file, std::uint32_t length) {
+    std::string text(length, '\0');
+    if (length > 0) {
+        file.Read(text.data(), length);
+    }
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
 // The shown part of the file: its tail, from the start of a line where one is near,
 // with zero bytes as blanks. Throws when the file cannot be opened or read whole.
-std::string ReadTail(const std::string& fileName) {
-    TFile file(fileName, GENERIC_READ, true, FILE_ATTRIBUTE_NORMAL, OPEN_EXISTING,
-               FILE_SHARE_READ | FILE_SHARE_WRITE);
-    std::uint32_t length = file.GetSize();
+FILE_PART ReadTail(const std::string& fileName) {
+    TFile file = OpenShared(fileName);
+    const std::uint32_t end = file.GetSize();
+    std::uint32_t length = end;
     if (length > MaxTailBytes) {
         file.SetPosition(length - MaxTailBytes);
         length = MaxTailBytes;
@@ -55,13 +80,23 @@ std::string ReadTail(const std::string& fileName) {
             }
         }
     }
-    std::string text(length, '\0');
-    if (length > 0) {
-        file.Read(text.data(), length);
-    }
-    std::replace(text.begin(), text.end(), '\0', ' ');
+    std::string text = ReadBytes(file, length);
     file.Close();
-    return text;
+    return {std::move(text), end};
+}
+
+// What the file holds after position from; throws as ReadTail does. A file now shorter
+// than from gives its length and no text.
+FILE_PART ReadAfter(const std::string& fileName, std::uint32_t from) {
+    TFile file = OpenShared(fileName);
+    const std::uint32_t end = file.GetSize();
+    if (end <= from) {
+        return {std::string(), end};
+    }
+    file.SetPosition(from);
+    std::string text = ReadBytes(file, end - from);
+    file.Close();
+    return {std::move(text), end};
 }
 
 } // namespace
@@ -70,7 +105,8 @@ TTextViewForm::TTextViewForm(QWidget* owner, bool oem, const std::string& file,
                              const std::string& title)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                         Qt::WindowCloseButtonHint) {
+                         Qt::WindowCloseButtonHint),
+      oem_(oem), file_(file) {
     TextViewForm = this;
     setObjectName(QStringLiteral("TextViewForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -80,7 +116,7 @@ TTextViewForm::TTextViewForm(QWidget* owner, bool oem, const std::string& file,
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(Panel1Height);
-    CheckBoxUseLog = new QCheckBox(QStringLiteral("Enable application log"), Panel1);
+    CheckBoxUseLog = new QCheckBox(TranslateQ(LogSwitchText), Panel1);
     CheckBoxUseLog->setObjectName(QStringLiteral("CheckBoxUseLog"));
     CheckBoxUseLog->move(CheckBoxUseLogPos);
     CheckBoxUseLog->adjustSize();
@@ -92,7 +128,6 @@ TTextViewForm::TTextViewForm(QWidget* owner, bool oem, const std::string& file,
     Memo->setReadOnly(true);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,8 +138,12 @@ TTextViewForm::TTextViewForm(QWidget* owner, bool oem, const std::string& file,
 
     std::error_code error;
     if (std::filesystem::exists(std::filesystem::path(file), error)) {
-        LoadTail(oem, file);
+        LoadTail();
     }
+    follow_ = new QTimer(this);
+    follow_->setInterval(FollowIntervalMs);
+    connect(follow_, &QTimer::timeout, this, &TTextViewForm::FollowFile);
+    follow_->start();
 }
 
 TTextViewForm::~TTextViewForm() {
@@ -114,13 +153,49 @@ TTextViewForm::~TTextViewForm() {
     }
 }
 
-void TTextViewForm::LoadTail(bool oem, const std::string& file) {
+QString TTextViewForm::Decode(const std::string& bytes) const {
+    return QString::fromStdU16String(oem_ ? OemToWide(bytes) : AnsiToWide(bytes));
+}
+
+void TTextViewForm::LoadTail() {
     try {
-        const std::string bytes = ReadTail(file);
-        Memo->setPlainText(QString::fromStdU16String(oem ? OemToWide(bytes) : AnsiToWide(bytes)));
+        const FILE_PART tail = ReadTail(file_);
+        Memo->setPlainText(Decode(tail.Text));
         Memo->moveCursor(QTextCursor::End);
+        shownEnd_ = tail.End;
     } catch (...) {
         // Unreadable or vanishing file: the memo keeps what it has.
+    }
+}
+
+void TTextViewForm::FollowFile() {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::path(file_), error)) {
+        return;
+    }
+    FILE_PART added;
+    try {
+        added = ReadAfter(file_, shownEnd_);
+    } catch (...) {
+        // Locked or vanishing for a moment: the next look tries again.
+        return;
+    }
+    if (added.End < shownEnd_ || added.End - shownEnd_ > MaxTailBytes) {
+        LoadTail();
+        return;
+    }
+    if (added.Text.empty()) {
+        return;
+    }
+    QScrollBar* scroll = Memo->verticalScrollBar();
+    const bool atEnd = scroll->value() == scroll->maximum();
+    QTextCursor cursor(Memo->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(Decode(added.Text));
+    shownEnd_ = added.End;
+    if (atEnd) {
+        Memo->moveCursor(QTextCursor::End);
+        scroll->setValue(scroll->maximum());
     }
 }
 
@@ -144,11 +219,12 @@ void TTextViewForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-bool TTextViewForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Memo && event->type() == QEvent::KeyPress) {
-        return MemoKeyDown(static_cast<QKeyEvent*>(event));
+void TTextViewForm::keyPressEvent(QKeyEvent* event) {
+    // Keys that the memo or the check box leave alone arrive here, so Escape closes the
+    // viewer wherever the focus is.
+    if (!MemoKeyDown(event)) {
+        QWidget::keyPressEvent(event);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TTextViewForm::CheckBoxUseLogClick() {

@@ -1,6 +1,7 @@
 #include "protocols/Kxgateway.h"
 
 #include "protocols/FrameChecksum.h"
+#include "protocols/GatewayValues.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +33,7 @@ constexpr std::array<ItemFormat, 14> GatewayItems = {{
     {gpStopBits, 1, false},
     {gpModbusTimeout, 2, false},
     {gpTerminator, 1, false},
-    {gpPassword, 72, true},
+    {gpPassword, GatewayMaxPasswordText, true},
 }};
 
 // The field checks of a 167-byte answer, on a record holding it.
@@ -41,17 +42,17 @@ bool FieldsInRange(const GatewayInfo& info) {
     if (std::find(name.begin(), name.end(), std::uint8_t{0}) == name.end()) {
         return false;
     }
-    if (info.Mode() > 1) {
+    if (info.Mode() >= GatewayModeCount) {
         return false;
     }
     if (std::find(GatewayBaudRates.begin(), GatewayBaudRates.end(), info.BaudRate()) ==
         GatewayBaudRates.end()) {
         return false;
     }
-    if (info.Parity() > 2) {
+    if (info.Parity() >= GatewayParityTexts.size()) {
         return false;
     }
-    if (info.StopBits() != 1 && info.StopBits() != 2) {
+    if (info.StopBits() < GatewayMinStopBits || info.StopBits() > GatewayMaxStopBits) {
         return false;
     }
     return info.Terminator() <= 1;

@@ -63,12 +63,20 @@ FOUND_DEVICE* AddNew(FOUND_DEVICE_LIST& devices, TVIRoduviThread& thread) {
     return devices.Add(record);
 }
 
-// A router's first answer after a command of ours tells whether its password proof
-// was refused; that answer is not taken as the router's settings. Any answer ends the
-// wait for it.
+// True once the pending command of entry has left its thread's queue (or was not
+// queued with a ticket): answers from then on may carry the router's verdict. An
+// answer to an earlier probe that arrives while the command still waits carries none.
+bool CommandLeft(const FOUND_DEVICE& entry) {
+    return entry.Thread == nullptr || entry.CommandTicket == 0 ||
+           entry.Thread->Tasks.Left(entry.CommandTicket);
+}
+
+// A router's first answer after a command of ours has left tells whether its password
+// proof was refused; that answer is not taken as the router's settings. Any such answer
+// ends the wait for it.
 template <typename Record>
 TAnswerOutcome UpdateRouter(FOUND_DEVICE& entry, Record& stored, const Record& answer) {
-    if (entry.CommandPending) {
+    if (entry.CommandPending && CommandLeft(entry)) {
         entry.CommandPending = 0;
         if (answer.CommandStatus() == 1) {
             return TAnswerOutcome::PasswordRefused;

@@ -6,6 +6,7 @@ namespace {
 
 // The entry the index holds for key, checked against the record: an entry whose
 // identity a caller changed after adding it sends the lookup to a scan of the list.
+// The index holds entries of the asked family only, so a match needs no family check.
 template <typename Key, typename Match, typename Scan>
 FOUND_DEVICE* Lookup(const std::map<Key, FOUND_DEVICE*>& index, const Key& key, Match match,
                      Scan scan) {
@@ -43,12 +44,26 @@ void FOUND_DEVICE_LIST::Remove(int index) {
 }
 
 void FOUND_DEVICE_LIST::IndexEntry(FOUND_DEVICE* entry) {
+    // Only the record area of the entry's own family holds an identity: the others are
+    // zero or empty, and an all-zero MAC of another family's answer must not match them.
     // try_emplace keeps an earlier entry of the same identity: lookups give the first.
-    gateways_.try_emplace(entry->GatewayInfo.Mac(), entry);
-    routers_.try_emplace(entry->RouterInfo.Mac(), entry);
-    routersSc_.try_emplace(entry->RouterScInfo.Mac(), entry);
-    ioModules_.try_emplace(
-        IoModuleKey(entry->IoModuleInfo.DeviceKind, entry->IoModuleInfo.SerialNumber), entry);
+    switch (entry->DeviceType) {
+    case dtGateway:
+        gateways_.try_emplace(entry->GatewayInfo.Mac(), entry);
+        break;
+    case dtIoModule:
+        ioModules_.try_emplace(
+            IoModuleKey(entry->IoModuleInfo.DeviceKind, entry->IoModuleInfo.SerialNumber), entry);
+        break;
+    case dtRouter:
+        routers_.try_emplace(entry->RouterInfo.Mac(), entry);
+        break;
+    case dtRouterSC:
+        routersSc_.try_emplace(entry->RouterScInfo.Mac(), entry);
+        break;
+    default:
+        break;
+    }
 }
 
 void FOUND_DEVICE_LIST::Reindex() {
@@ -77,9 +92,12 @@ int FOUND_DEVICE_LIST::IndexOf(const FOUND_DEVICE* entry) const {
     return found == entries_.end() ? -1 : static_cast<int>(found - entries_.begin());
 }
 
-template <typename Match> FOUND_DEVICE* FOUND_DEVICE_LIST::FindFirst(Match match) const {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&match](const auto& owned) { return match(*owned); });
+template <typename Match>
+FOUND_DEVICE* FOUND_DEVICE_LIST::FindFirst(std::int32_t family, Match match) const {
+    const auto found =
+        std::find_if(entries_.begin(), entries_.end(), [family, &match](const auto& owned) {
+            return owned->DeviceType == family && match(*owned);
+        });
     return found == entries_.end() ? nullptr : found->get();
 }
 
@@ -87,21 +105,21 @@ FOUND_DEVICE* FOUND_DEVICE_LIST::FindGateway(const ::GatewayInfo& record) const 
     return Lookup(
         gateways_, record.Mac(),
         [&record](const FOUND_DEVICE& entry) { return IsSameGateway(entry.GatewayInfo, record); },
-        [this](auto match) { return FindFirst(match); });
+        [this](auto match) { return FindFirst(dtGateway, match); });
 }
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::FindRouter(const ::RouterInfo& record) const {
     return Lookup(
         routers_, record.Mac(),
         [&record](const FOUND_DEVICE& entry) { return IsSameRouter(entry.RouterInfo, record); },
-        [this](auto match) { return FindFirst(match); });
+        [this](auto match) { return FindFirst(dtRouter, match); });
 }
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::FindRouterSC(const ::RouterScInfo& record) const {
     return Lookup(
         routersSc_, record.Mac(),
         [&record](const FOUND_DEVICE& entry) { return IsSameRouterSc(entry.RouterScInfo, record); },
-        [this](auto match) { return FindFirst(match); });
+        [this](auto match) { return FindFirst(dtRouterSC, match); });
 }
 
 FOUND_DEVICE* FOUND_DEVICE_LIST::FindIoModule(const DRAV2_INFO& record) const {
@@ -111,5 +129,5 @@ FOUND_DEVICE* FOUND_DEVICE_LIST::FindIoModule(const DRAV2_INFO& record) const {
     return Lookup(
         ioModules_, IoModuleKey(record.DeviceKind, record.SerialNumber),
         [&record](const FOUND_DEVICE& entry) { return IsSameIoModule(record, entry.IoModuleInfo); },
-        [this](auto match) { return FindFirst(match); });
+        [this](auto match) { return FindFirst(dtIoModule, match); });
 }

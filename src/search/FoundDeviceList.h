@@ -31,6 +31,9 @@ struct FOUND_DEVICE {
     std::uint8_t Authorized = 0;
     // Routers: 1 from queuing a command until the router's next answer is handled.
     std::uint8_t CommandPending = 0;
+    // Routers: the ticket of the pending command in its thread's Tasks (0: none). Only
+    // an answer that arrives after the command left can carry the router's verdict.
+    std::uint64_t CommandTicket = 0;
 };
 
 // Every device found since start-up or the last Clear, in the order they were
@@ -56,12 +59,12 @@ public:
     // The position of that very entry (not of an equal one), or -1.
     int IndexOf(const FOUND_DEVICE* entry) const;
 
-    // The first entry, in list order, whose record area of the asked family matches;
-    // null when none does. They compare that area of every entry whatever its
-    // family, so FindRouter also finds a router/SC with the router's MAC address.
-    // Gateways and routers match by MAC address; an I/O module matches when the
-    // given record's Magic is "DRAV2DA" and its DeviceKind and SerialNumber equal
-    // the entry's exactly.
+    // The first entry of the asked family (DeviceType), in list order, whose record
+    // of that family matches; null when none does. Entries of other families are
+    // never compared, so an answer with an all-zero MAC or empty texts cannot take
+    // over another family's device, and a router is not a router/SC. Gateways and
+    // routers match by MAC address; an I/O module matches when the given record's
+    // Magic is "DRAV2DA" and its DeviceKind and SerialNumber equal the entry's exactly.
     FOUND_DEVICE* FindGateway(const ::GatewayInfo& record) const;
     FOUND_DEVICE* FindRouter(const ::RouterInfo& record) const;
     FOUND_DEVICE* FindRouterSC(const ::RouterScInfo& record) const;
@@ -70,13 +73,13 @@ public:
 private:
     using IoModuleKey = std::pair<std::string, std::string>;
 
-    template <typename Match> FOUND_DEVICE* FindFirst(Match match) const;
+    template <typename Match> FOUND_DEVICE* FindFirst(std::int32_t family, Match match) const;
     void IndexEntry(FOUND_DEVICE* entry);
     void Reindex();
 
     std::vector<std::unique_ptr<FOUND_DEVICE>> entries_;
-    // The first entry, in list order, of every identity that each record area of
-    // the entries holds, so that a lookup costs no scan of the list while a search
+    // The first entry, in list order, of every identity that the entries of each
+    // family hold, so that a lookup costs no scan of the list while a search
     // of thousands of devices answers. An entry's identities are taken when it is
     // added: answers that later replace its records were found by them and carry
     // the same ones, so an identity the index does not hold belongs to no entry.

@@ -40,7 +40,7 @@ struct TLocalAddress {
 };
 
 // A way to wake one waiting socket from another thread: once signalled, every
-// later SocketWait on it returns at once.
+// later SocketWait on it returns at once, until SocketWakeDrain.
 struct TSocketWake {
     int ReadEnd = -1;
     int WriteEnd = -1;
@@ -101,6 +101,8 @@ bool SocketWait(TSocket socket, const TSocketWake& wake, bool read, bool write, 
 bool SocketWakeCreate(TSocketWake& wake, int& error);
 // Safe from any thread while the wake exists.
 void SocketWakeSignal(const TSocketWake& wake);
+// Takes back every signal so far: the next SocketWait waits again.
+void SocketWakeDrain(const TSocketWake& wake);
 void SocketWakeRelease(TSocketWake& wake);
 
 // Every IPv4 address of the machine's interfaces, in the system's order; empty

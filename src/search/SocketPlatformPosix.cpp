@@ -236,10 +236,20 @@ bool SocketWakeCreate(TSocketWake& wake, int& error) {
 }
 
 void SocketWakeSignal(const TSocketWake& wake) {
-    // The pipe is never read, so one byte keeps it readable for good; a full pipe
-    // is just as readable, so a failed write changes nothing.
+    // One byte keeps the pipe readable until it is drained; a full pipe is just as
+    // readable, so a failed write changes nothing.
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(wake.WriteEnd, &byte, 1);
+}
+
+void SocketWakeDrain(const TSocketWake& wake) {
+    if (wake.ReadEnd < 0) {
+        return;
+    }
+    char bytes[64];
+    // The read end does not block: the loop ends when the pipe is empty.
+    while (::read(wake.ReadEnd, bytes, sizeof bytes) > 0) {
+    }
 }
 
 void SocketWakeRelease(TSocketWake& wake) {

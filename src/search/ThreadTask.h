@@ -39,27 +39,36 @@ public:
     THREAD_TASK_LIST& operator=(const THREAD_TASK_LIST&) = delete;
     ~THREAD_TASK_LIST();
 
-    // Appends a copy of the task.
-    void Add(const THREAD_TASK& task);
+    // Appends a copy of the task. Returns its ticket: its number among every task
+    // ever added to this queue, counting from 1.
+    std::uint64_t Add(const THREAD_TASK& task);
     // Queues a gateway command: its first 265 bytes (fewer when the frame is
-    // shorter, the rest zero).
-    void AddGatewayCommand(std::span<const std::uint8_t> frame);
+    // shorter, the rest zero). Returns its ticket.
+    std::uint64_t AddGatewayCommand(std::span<const std::uint8_t> frame);
     // Queues a router command: its first 152 bytes (fewer when the frame is
-    // shorter, the rest zero).
-    void AddRouterCommand(std::span<const std::uint8_t> frame);
-    // Queues a repeat of the discovery probes.
-    void AddSearch();
+    // shorter, the rest zero). Returns its ticket.
+    std::uint64_t AddRouterCommand(std::span<const std::uint8_t> frame);
+    // Queues a repeat of the discovery probes. Returns its ticket.
+    std::uint64_t AddSearch();
     // Moves the oldest task into out and returns true; false (out untouched) when
     // the queue is empty.
     bool TakeTask(THREAD_TASK& out);
+    // True once the task of ticket has left the queue, taken to be sent or dropped by
+    // Clear; false while it waits there and for a ticket the queue has not given yet.
+    bool Left(std::uint64_t ticket) const;
     // Drops every queued task.
     void Clear();
     // The number of queued tasks.
     std::size_t Count() const;
 
 private:
-    void AddFrame(std::int32_t kind, std::span<const std::uint8_t> frame, std::size_t limit);
+    std::uint64_t AddFrame(std::int32_t kind, std::span<const std::uint8_t> frame,
+                           std::size_t limit);
 
     mutable std::mutex lock_;
     std::deque<THREAD_TASK> tasks_;
+    // Tasks ever added and tasks that left: tasks leave in the order they came, so
+    // the tickets 1 to left_ are those that left.
+    std::uint64_t added_ = 0;
+    std::uint64_t left_ = 0;
 };

@@ -351,7 +351,15 @@ bool TUDP::Wait(bool read, bool write, bool exception, std::int32_t milliseconds
     }
     bool ready = false;
     int error = 0;
-    if (!SocketWait(Socket, wake_, read, write, exception, milliseconds, ready, error)) {
+    // The flag, not only the wake, keeps an interrupted endpoint from waiting: a drain
+    // that ran beside Interrupt may have taken its signal.
+    const bool waited = SocketWait(Socket, wake_, read, write, exception,
+                                   interrupted_ ? 0 : milliseconds, ready, error);
+    // A nudge wakes one wait; an interrupt every wait that follows.
+    if (!interrupted_) {
+        SocketWakeDrain(wake_);
+    }
+    if (!waited) {
         LastLength = 0;
         return Fail(1, error);
     }
@@ -359,5 +367,10 @@ bool TUDP::Wait(bool read, bool write, bool exception, std::int32_t milliseconds
 }
 
 void TUDP::Interrupt() {
+    interrupted_ = true;
+    SocketWakeSignal(wake_);
+}
+
+void TUDP::Nudge() {
     SocketWakeSignal(wake_);
 }

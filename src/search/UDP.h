@@ -2,6 +2,7 @@
 
 #include "search/SocketPlatform.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -78,6 +79,9 @@ public:
     // From any thread: makes the Wait in progress, and every later one, return at
     // once. The socket stays open for its owner to close.
     void Interrupt();
+    // From any thread: makes the Wait in progress return at once, or the next one
+    // when none is in progress; the waits after that wait as before.
+    void Nudge();
 
     TSocket Socket = NoSocket;
     bool IsOpen = false;
@@ -106,6 +110,8 @@ private:
 
     bool started_ = false;
     TSocketWake wake_;
+    // Set by Interrupt: the wake is never drained again.
+    std::atomic<bool> interrupted_{false};
     // Set while the socket listens on every address for one interface's traffic.
     TDeparture departure_;
     std::uint32_t subnetBroadcast_ = 0;

@@ -3,6 +3,7 @@
 #include "support/Func.h"
 #include "support/Log.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -14,8 +15,9 @@ constexpr const char* kProbeAddress = "255.255.255.255";
 } // namespace
 
 TVIRoduviThread::TVIRoduviThread(TMainThreadQueue& mainThread, const std::string& interfaceAddress,
-                                 TResultHandler handler)
-    : TThread(mainThread), InterfaceAddress(interfaceAddress), handler_(std::move(handler)) {
+                                 TResultHandler handler, TFailureHandler failed)
+    : TThread(mainThread), InterfaceAddress(interfaceAddress), handler_(std::move(handler)),
+      failed_(std::move(failed)) {
     ResetRecords();
 }
 
@@ -29,6 +31,31 @@ void TVIRoduviThread::TerminatedSet() {
 }
 
 void TVIRoduviThread::Execute() {
+    // An error that escapes the search (a result handler that throws, memory that runs
+    // out) ends this interface's search only; it must not end it unseen.
+    try {
+        Search();
+    } catch (const std::exception& error) {
+        Stopped(error.what());
+    } catch (...) {
+        Stopped("unknown error");
+    }
+}
+
+void TVIRoduviThread::Stopped(const std::string& reason) {
+    Udp.Close();
+    LogPrint("ERR: Thread %s: search stopped (%s)", 1, InterfaceAddress.c_str(), reason.c_str());
+    if (!failed_) {
+        return;
+    }
+    try {
+        Synchronize([this, &reason] { failed_(*this, reason); });
+    } catch (...) {
+        // The failure handler failing as well leaves nothing more to tell.
+    }
+}
+
+void TVIRoduviThread::Search() {
     if (!OpenEndpoint()) {
         return;
     }

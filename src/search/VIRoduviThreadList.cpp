@@ -1,7 +1,8 @@
 #include "search/VIRoduviThreadList.h"
 
-TVIRoduviThreadList::TVIRoduviThreadList(TMainThreadQueue& mainThread, TResultHandler handler)
-    : mainThread_(mainThread), handler_(std::move(handler)) {}
+TVIRoduviThreadList::TVIRoduviThreadList(TMainThreadQueue& mainThread, TResultHandler handler,
+                                         TFailureHandler failed)
+    : mainThread_(mainThread), handler_(std::move(handler)), failed_(std::move(failed)) {}
 
 TVIRoduviThreadList::~TVIRoduviThreadList() {
     Clear();
@@ -19,7 +20,7 @@ TVIRoduviThread* TVIRoduviThreadList::Get(int index) const {
 }
 
 TVIRoduviThread* TVIRoduviThreadList::AddThread(const std::string& address) {
-    threads_.push_back(std::make_unique<TVIRoduviThread>(mainThread_, address, handler_));
+    threads_.push_back(std::make_unique<TVIRoduviThread>(mainThread_, address, handler_, failed_));
     TVIRoduviThread* thread = threads_.back().get();
     thread->Start();
     return thread;

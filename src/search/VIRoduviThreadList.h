@@ -11,8 +11,10 @@
 // added. All operations run on the main thread.
 class TVIRoduviThreadList {
 public:
-    // Every thread hands its answers to handler through mainThread.
-    TVIRoduviThreadList(TMainThreadQueue& mainThread, TResultHandler handler);
+    // Every thread hands its answers to handler through mainThread, and tells failed
+    // when its search ends on an error.
+    TVIRoduviThreadList(TMainThreadQueue& mainThread, TResultHandler handler,
+                        TFailureHandler failed = {});
     // Stops every thread, one after another in list order.
     ~TVIRoduviThreadList();
     TVIRoduviThreadList(const TVIRoduviThreadList&) = delete;
@@ -35,5 +37,6 @@ public:
 private:
     TMainThreadQueue& mainThread_;
     TResultHandler handler_;
+    TFailureHandler failed_;
     std::vector<std::unique_ptr<TVIRoduviThread>> threads_;
 };

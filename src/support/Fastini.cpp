@@ -3,8 +3,9 @@
 #include "support/File.h"
 #include "support/Platform.h"
 
-#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <random>
 
 namespace {
 
@@ -14,6 +15,9 @@ constexpr std::uint32_t kLineBufferSize = 1025;
 constexpr char kNoName[] = "NONAMED";
 // Attempts at finding an unused name for the temporary file of Save.
 constexpr int kTempNameAttempts = 16;
+// What a temporary file's name adds to the settings file's name, before the saving
+// process's id, a "-" and a random number.
+constexpr char kTempMark[] = ".tmp";
 
 const std::string& SectionName(const std::string& name) {
     static const std::string noName = kNoName;
@@ -35,11 +39,71 @@ std::string ColumnKey(const TListColumns& listView, int index) {
     return name.substr(0, 1) + "_col" + std::to_string(index + 1);
 }
 
-// A name beside the target that no other save of this or another process uses.
+// A name beside the target that no other save uses. The random part keeps it unique
+// also where every run gets the same process id and leftovers of killed runs lie there.
 std::string TempNameFor(const std::string& fileName) {
-    static std::atomic<unsigned> counter{0};
-    return fileName + ".tmp" + std::to_string(PlatformProcessId()) + "-" +
-           std::to_string(counter.fetch_add(1));
+    std::random_device random;
+    const std::uint64_t number = (std::uint64_t{random()} << 32) | random();
+    return fileName + kTempMark + std::to_string(PlatformProcessId()) + "-" +
+           std::to_string(number);
+}
+
+bool IsDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// True for the name of a temporary file that a save of fileName makes.
+bool IsTempName(const std::string& name, const std::string& fileName) {
+    const std::string prefix = fileName + kTempMark;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    return dash != std::string::npos && IsDigits(rest.substr(0, dash)) &&
+           IsDigits(rest.substr(dash + 1));
+}
+
+// Removes the temporary files that saves of target killed before their end left behind.
+// A save holds the lock of its temporary file until it is renamed, so a file that can
+// be locked belongs to no running save.
+void RemoveLeftovers(const std::string& target) {
+    const std::filesystem::path path(target);
+    const std::string folder = path.parent_path().string();
+    const std::string fileName = path.filename().string();
+    for (const std::string& name : PlatformFolderNames(folder)) {
+        if (!IsTempName(name, fileName)) {
+            continue;
+        }
+        const std::string leftover = (path.parent_path() / name).string();
+        int error = 0;
+        const PlatformFile file = PlatformOpenFile(leftover, true, false,
+                                                   PlatformDisposition::OpenExisting, false, error);
+        if (file == kNoFile) {
+            continue;
+        }
+        if (PlatformLockFile(file)) {
+            PlatformRemoveFile(leftover, error);
+        }
+        PlatformCloseFile(file, error);
+    }
+}
+
+// Creates and locks a temporary file for target. A file that a sweep of leftovers
+// removed between its creation and its lock is given up for another name.
+bool OpenTempFile(TFile& file, std::string& tempName, const std::string& target) {
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        tempName = TempNameFor(target);
+        if (!file.Open(tempName, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, CREATE_NEW,
+                       FILE_SHARE_READ)) {
+            continue;
+        }
+        if (PlatformLockFile(file.Handle) && PlatformFileHasName(file.Handle)) {
+            return true;
+        }
+        file.Close();
+    }
+    return false;
 }
 
 } // namespace
@@ -117,24 +181,26 @@ bool TFastIniFile::Save() {
         const std::string text = Text();
         // The new text goes to a fresh file beside the old one and replaces it only
         // when it is complete on disk: a crash, a full disk or a failing write never
-        // costs the settings already there.
+        // costs the settings already there. A symbolic link stays: its file is replaced.
+        const std::string target = PlatformLinkTarget(FileName);
+        RemoveLeftovers(target);
         std::string tempName;
         TFile file(false);
-        for (int attempt = 0; attempt < kTempNameAttempts && file.Handle == kNoFile; ++attempt) {
-            tempName = TempNameFor(FileName);
-            file.Open(tempName, GENERIC_WRITE, FILE_ATTRIBUTE_NORMAL, CREATE_NEW, FILE_SHARE_READ);
-        }
-        if (file.Handle == kNoFile) {
+        if (!OpenTempFile(file, tempName, target)) {
             return false;
         }
-        const bool written = file.Write(text.data(), static_cast<std::uint32_t>(text.size())) &&
-                             file.Flush() && file.Close();
+        // The file is renamed before it is closed: its lock tells sweeps of other saves
+        // that it is in use until it has its final name.
+        const bool written =
+            file.Write(text.data(), static_cast<std::uint32_t>(text.size())) && file.Flush();
         int error = 0;
-        if (!written || !PlatformReplaceFile(tempName, FileName, error)) {
+        if (!written || !PlatformReplaceFile(tempName, target, error)) {
             file.Close();
             PlatformRemoveFile(tempName, error);
             return false;
         }
+        // The data are on disk under their final name; a failing close cannot undo that.
+        file.Close();
         Modified = false;
         return true;
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The support library's only contact with the operating system. Every system call of
 // the log, the file wrapper and the helpers goes through these functions, so another
@@ -45,6 +46,11 @@ std::int64_t PlatformSeekFile(PlatformFile file, std::int64_t distance, Platform
 std::int64_t PlatformFileSize(PlatformFile file, int& error);
 // Makes the written data durable on disk; false with error on failure.
 bool PlatformFlushFile(PlatformFile file, int& error);
+// Takes an exclusive lock on file without waiting; true when this call holds it. The
+// lock goes with the last close of the file, and with the process however it ends.
+bool PlatformLockFile(PlatformFile file);
+// True while file still has a name in its folder (nobody removed it since it was opened).
+bool PlatformFileHasName(PlatformFile file);
 
 // Appends bytes to path in one write, creating the file when missing, and closes it
 // again. Writes of concurrent callers never interleave inside one call's bytes.
@@ -52,10 +58,18 @@ bool PlatformFlushFile(PlatformFile file, int& error);
 bool PlatformAppendToFile(const std::string& path, const char* bytes, std::size_t size);
 
 // Replaces target by source in one step, so that readers see either the old or the
-// new file, never a mixture; false with error when it cannot.
+// new file, never a mixture; source takes the permission bits of an existing target
+// first. False with error when it cannot.
 bool PlatformReplaceFile(const std::string& source, const std::string& target, int& error);
 // Removes the file; false with error when it cannot.
 bool PlatformRemoveFile(const std::string& path, int& error);
+
+// The file that path finally names: symbolic links in its last part are followed, a
+// relative link from the link's own folder; path itself when it is no link. A chain
+// of links that never ends gives the last link reached.
+std::string PlatformLinkTarget(const std::string& path);
+// The names in folder, without "." and ".."; empty when it cannot be read.
+std::vector<std::string> PlatformFolderNames(const std::string& folder);
 
 // Creates folder and any missing parents; true when it exists as a folder afterwards.
 bool PlatformMakeFolders(const std::string& folder);

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@ namespace {
 constexpr std::size_t kErrorTextSize = 256;
 // Longest path /proc/self/exe may name.
 constexpr std::size_t kPathSize = PATH_MAX;
+// Links followed in a row before a chain counts as endless (the kernel's own limit).
+constexpr int kMaxLinkHops = 40;
+// The permission bits of a file mode, set-id and sticky bits included.
+constexpr mode_t kPermissionBits = 07777;
 
 // strerror_r comes in two shapes: the XSI one returns a status and fills the buffer,
 // the GNU one returns the text, which may or may not be the buffer.
@@ -185,6 +190,19 @@ bool PlatformFlushFile(PlatformFile file, int& error) {
     return true;
 }
 
+bool PlatformLockFile(PlatformFile file) {
+    int result;
+    do {
+        result = ::flock(file, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool PlatformFileHasName(PlatformFile file) {
+    struct stat info {};
+    return ::fstat(file, &info) == 0 && info.st_nlink > 0;
+}
+
 bool PlatformAppendToFile(const std::string& path, const char* bytes, std::size_t size) {
     if (path.empty()) {
         return false;
@@ -207,6 +225,12 @@ bool PlatformAppendToFile(const std::string& path, const char* bytes, std::size_
 }
 
 bool PlatformReplaceFile(const std::string& source, const std::string& target, int& error) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) &&
+        ::chmod(source.c_str(), old.st_mode & kPermissionBits) != 0) {
+        error = errno;
+        return false;
+    }
     if (::rename(source.c_str(), target.c_str()) != 0) {
         error = errno;
         return false;
@@ -228,6 +252,32 @@ bool PlatformRemoveFile(const std::string& path, int& error) {
         return false;
     }
     return true;
+}
+
+std::string PlatformLinkTarget(const std::string& path) {
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(current, error)) {
+            break;
+        }
+        const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+        if (error) {
+            break;
+        }
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current.string();
+}
+
+std::vector<std::string> PlatformFolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+         !error && entry != end; entry.increment(error)) {
+        names.push_back(entry->path().filename().string());
+    }
+    return names;
 }
 
 bool PlatformMakeFolders(const std::string& folder) {

@@ -1,7 +1,7 @@
 #include "config/ConfigResult.h"
 
 #include "ConfigFixture.h"
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "config/GatewayConfig.h"
 #include "config/RouterConfig.h"
 #include "protocols/Auth.h"
@@ -41,14 +41,6 @@ protected:
         zor.SetIpAddress(TextToAddress(std::string("10.77.0.30")));
         zor.SetGateway(TextToAddress(std::string("10.77.0.1")));
     }
-    void SetUp() override {
-        LogFileName = dir.File("config.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
 
     GatewayNetworkPage GatewayPage() const {
         return {u"Hall 3",  u"10.77.0.20", u"255.255.0.0", u"10.77.0.1",
@@ -58,9 +50,9 @@ protected:
         return {u"",        u"10.77.0.30", u"0.0.0.0", u"10.77.0.1",
                 u"0.0.0.0", u"0.0.0.0",    u"0.0.0.0", false};
     }
-    std::string Log() const { return dir.Read("config.log"); }
+    std::string Log() const { return log.Text(); }
 
-    TempDir dir;
+    TLogToFile log;
     IdleThread thread;
     FOUND_DEVICE gateway;
     FOUND_DEVICE router;
@@ -154,6 +146,38 @@ TEST_F(CarryOutTest, RouterCommandWithoutThreadIsSealedAndLoggedOnly) {
     EXPECT_NE(log.find("\r\nKey:********\r\n"), std::string::npos) << log;
 }
 
+// A click whose command could not be sealed sent nothing; the user must hear of it
+// rather than take the silence for success.
+TEST_F(CarryOutTest, AClickTellsTheUserWhenItsCommandCouldNotBeSealed) {
+    RouterMstpPage page{u"0", u"9", u"0", u"0"};
+    ConfigResult unsealable = UpdateRouterMstp(page, &router, EncodePassword(u""));
+    ASSERT_TRUE(unsealable.SealWith);
+    unsealable.Command.resize(10);
+    GatewayNetworkPage zeroAddress = GatewayPage();
+    zeroAddress.EditIP = u"0.0.0.0";
+    struct Case {
+        const char* name;
+        ConfigResult result;
+        FOUND_DEVICE* device;
+        std::optional<int> messageKey;
+    };
+    const Case cases[] = {
+        {"not sealed", unsealable, &router, NotSealedKey},
+        {"refused", UpdateGatewayNetwork(zeroAddress, &gateway), &gateway, WrongIpAddressKey},
+        {"sealed and queued", UpdateRouterMstp(page, &router, EncodePassword(u"")), &router,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ConfigMessage> message = CarryOutClick(c.result, c.device, countdown);
+        ASSERT_EQ(message.has_value(), c.messageKey.has_value());
+        if (message) {
+            EXPECT_EQ(message->Key, *c.messageKey);
+        }
+    }
+    EXPECT_EQ(thread.Take().size(), 1u) << "only the sealed command is queued";
+}
+
 TEST_F(CarryOutTest, StoppedClicksQueueLogAndMarkNothing) {
     GatewayNetworkPage zeroAddress = GatewayPage();
     zeroAddress.EditName = u"Renamed";
@@ -184,7 +208,7 @@ TEST_F(CarryOutTest, StoppedClicksQueueLogAndMarkNothing) {
         EXPECT_EQ(countdown, -1);
         EXPECT_EQ(gateway.CommandPending, 0);
         EXPECT_EQ(router.CommandPending, 0);
-        EXPECT_FALSE(dir.Exists("config.log"));
+        EXPECT_FALSE(log.Exists());
     }
 }
 

@@ -1,7 +1,7 @@
 #include "config/GatewayConfig.h"
 
-#include "../protocols/TestBytes.h"
 #include "ConfigFixture.h"
+#include "TestBytes.h"
 #include "search/Ipadr.h"
 #include "support/Ansi.h"
 

@@ -6,6 +6,8 @@
 #include "dialogs/UFPassword.h"
 
 #include <QCheckBox>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,7 @@ private slots:
     void about_data();
     void about();
     void aboutWithoutVersionRecord();
+    void aboutPanelIsGroove();
     void message_data();
     void message();
     void messageLineFeedMakesTwoLines();
@@ -162,6 +165,28 @@ void DialogsTest::aboutWithoutVersionRecord() {
     QCOMPARE(about.LabelProductName->text(), EnglishText(0));
     QCOMPARE(about.LabelCopyright->text(), EnglishText(46));
     QCOMPARE(about.ButtonOK->text(), EnglishText(44));
+}
+
+// The panel's edge, drawn: a lowered outer bevel (dark above and left, light below and
+// right) around a raised inner one (light above and left, dark below and right).
+void DialogsTest::aboutPanelIsGroove() {
+    TFormAbout about(nullptr);
+    about.show();
+    QFrame* panel = about.findChild<QFrame*>(QStringLiteral("Panel1"));
+    QVERIFY(panel);
+    const QImage edge = panel->grab().toImage();
+    const QRgb dark = panel->palette().color(QPalette::Dark).rgb();
+    const QRgb light = panel->palette().color(QPalette::Light).rgb();
+    const int w = edge.width();
+    const int h = edge.height();
+    QCOMPARE(edge.pixel(0, h / 2), dark);
+    QCOMPARE(edge.pixel(1, h / 2), light);
+    QCOMPARE(edge.pixel(w / 2, 0), dark);
+    QCOMPARE(edge.pixel(w / 2, 1), light);
+    QCOMPARE(edge.pixel(w - 1, h / 2), light);
+    QCOMPARE(edge.pixel(w - 2, h / 2), dark);
+    QCOMPARE(edge.pixel(w / 2, h - 1), light);
+    QCOMPARE(edge.pixel(w / 2, h - 2), dark);
 }
 
 void DialogsTest::message_data() {

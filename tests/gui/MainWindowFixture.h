@@ -38,7 +38,11 @@ public:
     TFormVIRoduviMain& Open() {
         window_.reset();
         TMainWindowServices services;
-        services.EnumerateInterfaces = [] { return std::vector<std::string>(); };
+        InterfaceLookups = 0;
+        services.EnumerateInterfaces = [this] {
+            ++InterfaceLookups;
+            return std::vector<std::string>();
+        };
         services.OpenUrl = [this](const QUrl& url) {
             OpenedUrls.push_back(url.toString());
             return BrowserAvailable;
@@ -98,6 +102,8 @@ public:
     std::vector<QString> OpenedUrls;
     // Whether the fake browser takes the pages it is asked to open.
     bool BrowserAvailable = true;
+    // How often the window has looked for the machine's interfaces.
+    int InterfaceLookups = 0;
 
 private:
     TTestFolder data_;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -28,6 +29,7 @@ const QByteArray TestLanguage = "[LNG]\r\n"
                                 "4=Ger\xC3\xA4t\r\n"
                                 "6=IP-Adresse\r\n"
                                 "9=Übersicht\r\n"
+                                "10=Netzwerk\r\n"
                                 "12=Modus\r\n"
                                 "25=Aktiv\r\n"
                                 "27=Senden\r\n"
@@ -84,6 +86,35 @@ QStringList ColumnCaptions(const TFormVIRoduviMain& window) {
     for (int column = 0; column < 4; ++column) {
         captions << window.ListView1->headerItem()->text(column);
     }
+    return captions;
+}
+
+// Every caption of the window as "object name=text": window title, menus, actions,
+// labels, buttons, group boxes, tabs and list columns.
+QStringList AllCaptions(TFormVIRoduviMain& window) {
+    QStringList captions{QStringLiteral("window=") + window.windowTitle()};
+    for (QObject* object : window.findChildren<QObject*>()) {
+        QString text;
+        if (auto* menu = qobject_cast<QMenu*>(object)) {
+            text = menu->title();
+        } else if (auto* action = qobject_cast<QAction*>(object)) {
+            text = action->text();
+        } else if (auto* label = qobject_cast<QLabel*>(object)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+            text = button->text();
+        } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
+            text = group->title();
+        } else {
+            continue;
+        }
+        captions << object->objectName() + QLatin1Char('=') + text;
+    }
+    for (int index = 0; index < window.PageControl1->count(); ++index) {
+        captions << window.PageControl1->widget(index)->objectName() + QLatin1Char('=') +
+                        window.PageControl1->tabText(index);
+    }
+    captions << ColumnCaptions(window);
     return captions;
 }
 
@@ -162,13 +193,13 @@ void MainWindowSettingsTest::designedCaptions_data() {
     QTest::newRow("window") << "FormVIRoduviMain"
                             << "Zelmo-Search Utility";
     QTest::newRow("menu File") << "mFile"
-                               << "File";
+                               << "&File";
     QTest::newRow("menu Exit") << "mExit"
                                << "Exit";
     QTest::newRow("menu Language") << "mLanguage"
-                                   << "Language";
+                                   << "&Language";
     QTest::newRow("menu Help") << "mHelp"
-                               << "Help";
+                               << "&Help";
     QTest::newRow("menu About") << "mAbout"
                                 << "About";
     QTest::newRow("menu Check update") << "mCheckUpdate"
@@ -285,16 +316,17 @@ void MainWindowSettingsTest::languageSwitchesCaptions_data() {
     QTest::addColumn<QString>("caption");
     QTest::newRow("window") << "FormVIRoduviMain"
                             << "Testprogramm";
-    QTest::newRow("menu") << "mFile"
-                          << "Datei";
+    QTest::newRow("menu with its mnemonic") << "mFile"
+                                            << "&Datei";
     QTest::newRow("list header") << "PanelHeader" << QString::fromUtf8("Gefundene Geräte");
     QTest::newRow("gateway tab") << "TabSheetInfo" << QString::fromUtf8("Übersicht");
     QTest::newRow("untranslated gateway tab") << "TabSheetRS485"
                                               << "RS-485";
     QTest::newRow("router tab stays") << "TabSheetMstp"
                                       << "MS/TP";
-    QTest::newRow("I/O module tab stays") << "TabSheetDrav2Info"
-                                          << "Info";
+    QTest::newRow("I/O module tab") << "TabSheetDrav2Info" << QString::fromUtf8("Übersicht");
+    QTest::newRow("router network tab") << "TabSheetZorNetwork"
+                                        << "Netzwerk";
     QTest::newRow("label with colon") << "LabelIP"
                                       << "IP-Adresse:";
     QTest::newRow("router label with colon") << "LabelIP_Zor"
@@ -344,15 +376,18 @@ void MainWindowSettingsTest::languageSwitchesListAndItems() {
     QCOMPARE(window.RadioGroupMode->ItemText(1), QStringLiteral("MODBUS-RTU over TCP (port 4001)"));
 }
 
+// Choosing English after another language gives back the window as it started, every
+// caption of it.
 void MainWindowSettingsTest::englishRestoresDefaults() {
     TFormVIRoduviMain& window = fixture_->Open();
+    const QStringList atStart = AllCaptions(window);
+    QVERIFY(atStart.contains(QStringLiteral("TabSheetInfo= Info ")));
+    QVERIFY(atStart.contains(QStringLiteral("LabelTO=Modbus Timeout:")));
     LanguageItem(window, QStringLiteral("Test"))->trigger();
+    QVERIFY(AllCaptions(window) != atStart);
     window.EnglishItem->trigger();
     QVERIFY(window.EnglishItem->isChecked());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Zelmo-Search Utility"));
-    QCOMPARE(TabText(window, window.TabSheetInfo), QStringLiteral("Info"));
-    QCOMPARE(window.LabelTO->text(), QStringLiteral("Timeout:"));
-    QCOMPARE(window.LabelMS->text(), QStringLiteral("ms"));
+    QCOMPARE(AllCaptions(window), atStart);
     QCOMPARE(ColumnCaptions(window), (QStringList{"Device", "Name", "IP", "MAC"}));
 }
 

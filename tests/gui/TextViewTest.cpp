@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -39,7 +40,11 @@ private slots:
     void captionAndLayout();
     void useLogSwitch_data();
     void useLogSwitch();
+    void escapeCloses_data();
     void escapeCloses();
+    void followsFile_data();
+    void followsFile();
+    void followKeepsScrolledView();
     void positionRemembered_data();
     void positionRemembered();
     void positionSavedAtClose();
@@ -157,18 +162,88 @@ void TextViewTest::useLogSwitch() {
     QCOMPARE(UseLog.load(), initially);
 }
 
+void TextViewTest::escapeCloses_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("in the text") << "Memo";
+    QTest::newRow("on the log switch") << "CheckBoxUseLog";
+}
+
 void TextViewTest::escapeCloses() {
+    QFETCH(QString, focus);
     QPointer<TTextViewForm> viewer = new TTextViewForm(nullptr, false, "", "log");
     viewer->show();
-    QTest::keyClick(viewer->Memo, Qt::Key_A);
-    QTest::keyClick(viewer->Memo, Qt::Key_PageDown);
+    auto* target = viewer->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key_A);
+    QTest::keyClick(target, Qt::Key_PageDown);
     QVERIFY(viewer->isVisible());
     QCOMPARE(TextViewForm, viewer.data());
 
-    QTest::keyClick(viewer->Memo, Qt::Key_Escape);
+    QTest::keyClick(target, Qt::Key_Escape);
     QVERIFY(TextViewForm == nullptr);
     DeleteClosedWindows();
     QVERIFY(viewer.isNull());
+}
+
+void TextViewTest::followsFile_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("lines appended")
+        << QByteArray("one\n") << QByteArray("one\ntwo\nthree\n") << "one\ntwo\nthree\n";
+    QTest::newRow("file created after opening")
+        << QByteArray() << QByteArray("first\n") << "first\n";
+    QTest::newRow("8-bit text and a zero byte")
+        << QByteArray("a\n") << QByteArray("a\nb\xE9\0c\n", 7)
+        << QString::fromUtf8("a\nb\xC3\xA9 c\n");
+    QTest::newRow("file replaced by a shorter one")
+        << QByteArray("old line\n") << QByteArray("new\n") << "new\n";
+    QTest::newRow("grown by more than the tail")
+        << QByteArray("start\n") << QByteArray(Tail + 50, 'x') + QByteArray("\nend\n") << "end\n";
+}
+
+void TextViewTest::followsFile() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, shown);
+    const QString path = folder_->File(QStringLiteral("follow.log"));
+    if (!before.isEmpty()) {
+        QVERIFY(folder_->Write(QStringLiteral("follow.log"), before));
+    }
+    QPointer<TTextViewForm> viewer = new TTextViewForm(nullptr, false, path.toStdString(), "log");
+    viewer->show();
+    QCOMPARE(viewer->Memo->toPlainText(), QString::fromLatin1(before));
+
+    QVERIFY(folder_->Write(QStringLiteral("follow.log"), after));
+    // The viewer looks by itself while it is open.
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->Memo->toPlainText().endsWith(shown), true, 5000);
+    QVERIFY(viewer->Memo->toPlainText().size() <= Tail);
+    QCOMPARE(viewer->Memo->textCursor().position(), viewer->Memo->toPlainText().size());
+}
+
+void TextViewTest::followKeepsScrolledView() {
+    const QString path = folder_->File(QStringLiteral("follow.log"));
+    QByteArray lines;
+    for (int i = 0; i < 200; ++i) {
+        lines += "line " + QByteArray::number(i) + "\n";
+    }
+    QVERIFY(folder_->Write(QStringLiteral("follow.log"), lines));
+    QPointer<TTextViewForm> viewer = new TTextViewForm(nullptr, false, path.toStdString(), "log");
+    viewer->show();
+    QScrollBar* scroll = viewer->Memo->verticalScrollBar();
+    QCOMPARE(scroll->value(), scroll->maximum());
+
+    // At the end: the view follows the new lines.
+    QVERIFY(folder_->Write(QStringLiteral("follow.log"), lines + "newest\n"));
+    viewer->FollowFile();
+    QCOMPARE(scroll->value(), scroll->maximum());
+
+    // Scrolled up to read: the view stays where the user put it.
+    scroll->setValue(10);
+    QVERIFY(folder_->Write(QStringLiteral("follow.log"), lines + "newest\nlater\n"));
+    viewer->FollowFile();
+    QVERIFY(viewer->Memo->toPlainText().endsWith(QStringLiteral("newest\nlater\n")));
+    QCOMPARE(scroll->value(), 10);
 }
 
 void TextViewTest::positionRemembered_data() {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -40,6 +41,7 @@ class MainWindowLabTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void statusSaysInterfaces();
     void everyDeviceBecomesOneRow_data();
     void everyDeviceBecomesOneRow();
     void logHoldsInterfacesAndAnswers();
@@ -81,6 +83,13 @@ void MainWindowLabTest::cleanupTestCase() {
     }
     network1_.Stop();
     network2_.Stop();
+}
+
+// The status bar says on how many interfaces the probes went out: the lab's three.
+void MainWindowLabTest::statusSaysInterfaces() {
+    QCOMPARE(window_->Interfaces.size(), std::size_t{3});
+    QCOMPARE(window_->statusBar()->currentMessage(),
+             QStringLiteral("Searching on 3 network interfaces"));
 }
 
 void MainWindowLabTest::everyDeviceBecomesOneRow_data() {

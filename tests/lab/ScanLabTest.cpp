@@ -150,7 +150,9 @@ TEST_P(ScanReplyTest, FindsEveryFamilyOnTheInterfaceItAnswersOn) {
     StartDevsim("dev1", network1, "ZELMO_LAB_DEV1");
     StartDevsim("dev2", network2, "ZELMO_LAB_DEV2");
 
-    const TScanRun run = Scan({"--interface", kPc1, "--interface", kPc2, "--wait", "2"});
+    // Ends as soon as the five devices are in; the wait is only the limit.
+    const TScanRun run =
+        Scan({"--interface", kPc1, "--interface", kPc2, "--wait", "20", "--expect", "5"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     StopSimulators();
 
@@ -266,8 +268,8 @@ TEST_F(ScanLabTest, GatewayNetworkChangeReachesTheDeviceWhichAnswersWithItsNewSe
                               {"ipAddress", "10.77.1.50"}}}),
                 "ZELMO_LAB_DEV1", {"--restart-ms", "0"});
     const TScanRun run =
-        Scan({"--interface", kPc1, "--wait", "4", "--wait-after", "0.5", "--set-gateway", Mac(1),
-              "name=After", "ipAddress=10.77.1.77", "modbusTimeout=250"});
+        Scan({"--interface", kPc1, "--wait", "4", "--expect", "1", "--wait-after", "0.5",
+              "--set-gateway", Mac(1), "name=After", "ipAddress=10.77.1.77", "modbusTimeout=250"});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     StopSimulators();
 
@@ -320,8 +322,9 @@ TEST_P(ScanRouterCommandTest, SealedCommandIsAppliedOnlyWithTheRightPassword) {
     router["mac"] = Mac(3);
     router["mstpMac"] = 10;
     StartDevsim("dev1", json::array({router}), "ZELMO_LAB_DEV1");
-    const TScanRun run = Scan({"--interface", kPc1, "--wait", "3", "--wait-after", "0.5",
-                               "--set-router", Mac(3), "mstpMac=42", "--password", c.Password});
+    const TScanRun run =
+        Scan({"--interface", kPc1, "--wait", "3", "--expect", "1", "--wait-after", "0.5",
+              "--set-router", Mac(3), "mstpMac=42", "--password", c.Password});
     StopSimulators();
 
     const std::vector<json> devices = run.Devices();

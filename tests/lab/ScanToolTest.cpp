@@ -1,13 +1,16 @@
 // The scanner's pieces that need no network: its command line, its settings keys
 // turned into the configuration pages' commands, and its JSON form of a device.
 
+#include "ScanCommands.h"
 #include "ScanOptions.h"
 #include "ScanOutput.h"
 #include "ScanSettings.h"
+#include "protocols/Auth.h"
 #include "search/Ipadr.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +36,8 @@ struct ArgumentsCase {
 TEST(ScanToolTest, CommandLineIsCheckedBeforeAnythingRuns) {
     const ArgumentsCase cases[] = {
         {{"--interface", "10.77.1.1", "--wait", "0.5", "--json"}, -1, ""},
+        {{"--expect", "3"}, -1, ""},
+        {{"--expect", "-1"}, 2, "--expect"},
         {{"--set-gateway", "02:5a:01:00:00:01", "name=x", "baudRate=19200"}, -1, ""},
         {{"--set-router", "02:5A:03:00:00:01", "mstpMac=42", "--password", "p"}, -1, ""},
         {{"--help"}, 0, ""},
@@ -166,6 +171,159 @@ TEST(ScanToolTest, DeviceJsonHasSensibleTypesAndUtf8Texts) {
     EXPECT_EQ(routerJson.at("passwordRefused"), true);
     EXPECT_EQ(routerJson.at("record").at("bscPort"), 4443);
     EXPECT_EQ(routerJson.at("record").at("deviceToken"), "AB010000000000000000000000000000");
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+        if (c == '\t') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+bool HasControlCharacter(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size() &&
+                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+FOUND_DEVICE IoModuleNamed(const std::string& name, const std::string& macText) {
+    FOUND_DEVICE device;
+    device.DeviceType = dtIoModule;
+    device.IoModuleInfo.Magic = Drav2Magic;
+    device.IoModuleInfo.DeviceKind = "DRAV2-8DI";
+    device.IoModuleInfo.Name = name;
+    device.IoModuleInfo.MacText = macText;
+    device.IoModuleInfo.Address = TextToAddress("10.77.2.9");
+    return device;
+}
+
+// A device names itself: with a line break or a tab in its name it could add lines
+// that scripts read as other devices, or shift the fields of its own.
+TEST(ScanToolTest, EveryControlCharacterOfADeviceTextIsEscapedInTheLine) {
+    std::vector<char> controls;
+    for (int byte = 0x00; byte <= 0x1F; ++byte) {
+        controls.push_back(static_cast<char>(byte));
+    }
+    controls.push_back(static_cast<char>(0x7F));
+    std::string all;
+    for (const char control : controls) {
+        SCOPED_TRACE(static_cast<int>(control));
+        all += control;
+        const std::string text = std::string("a") + control + "b";
+        for (const FOUND_DEVICE& device :
+             {IoModuleNamed(text, "01:02"), IoModuleNamed("m", text)}) {
+            const std::string line = DeviceLine(device);
+            std::string withoutTabs = line;
+            std::replace(withoutTabs.begin(), withoutTabs.end(), '\t', ' ');
+            EXPECT_FALSE(HasControlCharacter(withoutTabs)) << line;
+            EXPECT_EQ(Fields(line).size(), 5U) << line;
+        }
+    }
+    const std::string forged = "x\nrouter\tEvil\t10.77.1.66\t02:5A:03:00:00:66\t10.77.1.1";
+    const struct {
+        std::string Name;
+        const char* Field;
+    } exact[] = {
+        {"a\tb", "a\\tb"},
+        {"a\nb\rc", "a\\nb\\rc"},
+        {"back\\slash", "back\\\\slash"},
+        {std::string("nul") + '\0' + "bell\a", "nul\\x00bell\\x07"},
+        {"del\x7F", "del\\x7F"},
+        {"c1 \x81 euro \x80", "c1 \\u0081 euro \u20ac"},
+        {all, nullptr},
+        {forged, nullptr},
+    };
+    for (const auto& c : exact) {
+        const std::string line = DeviceLine(IoModuleNamed(c.Name, "0A:0B:0C:0D:0E:0F"));
+        const std::vector<std::string> fields = Fields(line);
+        ASSERT_EQ(fields.size(), 5U) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_FALSE(HasControlCharacter(fields[1])) << line;
+        EXPECT_EQ(fields[2], "10.77.2.9");
+        EXPECT_EQ(fields[3], "0A:0B:0C:0D:0E:0F");
+        if (c.Field != nullptr) {
+            EXPECT_EQ(fields[1], c.Field);
+        }
+    }
+}
+
+// The stored password text is base64 of "1:" and the password: printing it prints
+// the password. The output only tells whether the gateway has one.
+TEST(ScanToolTest, JsonNeverShowsAGatewaysPassword) {
+    FOUND_DEVICE device = Gateway();
+    EXPECT_EQ(DeviceJson(device, false).at("record").at("passwordText"), "");
+    device.GatewayInfo.SetPassword(EncodePassword(u""));
+    EXPECT_EQ(DeviceJson(device, false).at("record").at("passwordText"), "MTo=")
+        << "the stored form of the empty password tells nothing";
+    device.GatewayInfo.SetPassword("MTpzZWNyZXQ=");
+    const nlohmann::ordered_json json = DeviceJson(device, false);
+    EXPECT_EQ(json.at("record").at("passwordText"), "********");
+    EXPECT_EQ(json.dump().find("MTpz"), std::string::npos);
+    EXPECT_EQ(DeviceLine(device).find("MTpz"), std::string::npos);
+}
+
+// The window unlocks a protected gateway only with its password before any page can
+// be changed; the scanner keeps the same rule with --password.
+TEST(ScanToolTest, AProtectedGatewayTakesCommandsOnlyWithItsPassword) {
+    const struct {
+        const char* Label;
+        bool JumperOn;
+        const char* Password;
+        bool Sent;
+    } cases[] = {
+        {"no --password", false, "", false},
+        {"wrong --password", false, "guess", false},
+        {"right --password", false, "secret", true},
+        {"jumper on: no password needed", true, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        FOUND_DEVICE gateway = Gateway();
+        gateway.GatewayInfo.SetPassword(EncodePassword(u"secret"));
+        gateway.GatewayInfo.SetFlags(c.JumperOn ? 0 : 1);
+        FOUND_DEVICE_LIST devices;
+        const FOUND_DEVICE* entry = devices.Add(gateway);
+        TScanOptions options;
+        options.Password = c.Password;
+        options.GatewayChanges.push_back({gateway.GatewayInfo.Mac(), {{"mode", "1"}}});
+        std::ostringstream err;
+
+        EXPECT_EQ(SendChanges(devices, options, err), c.Sent) << err.str();
+        EXPECT_EQ(entry->Authorized, c.Sent ? 1 : 0);
+        EXPECT_EQ(err.str().find("protected by a password") != std::string::npos, !c.Sent)
+            << err.str();
+    }
+}
+
+TEST(ScanToolTest, ARouterScIsFoundButTakesNoCommands) {
+    FOUND_DEVICE sc;
+    sc.DeviceType = dtRouterSC;
+    sc.RouterScInfo.SetMagic(RouterScMagic);
+    sc.RouterScInfo.SetMac({0x02, 0x5A, 0x04, 0, 0, 0x01});
+    sc.RouterInfo = sc.RouterScInfo.RouterPart();
+    FOUND_DEVICE_LIST devices;
+    devices.Add(sc);
+    TScanOptions options;
+    options.RouterChanges.push_back({sc.RouterScInfo.Mac(), {{"mstpMac", "42"}}});
+    options.RouterChanges.push_back({{0x02, 0x5A, 0x03, 0, 0, 0x09}, {{"mstpMac", "42"}}});
+    std::ostringstream err;
+
+    EXPECT_FALSE(SendChanges(devices, options, err));
+    EXPECT_EQ(err.str(), "zelmo-scan: router-sc 02:5A:04:00:00:01: this model (ZOR-RTR/SC) takes "
+                         "no commands\n"
+                         "zelmo-scan: no router 02:5A:03:00:00:09 found\n");
 }
 
 } // namespace

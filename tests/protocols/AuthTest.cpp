@@ -1,6 +1,6 @@
 #include "protocols/Auth.h"
 
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "TestBytes.h"
 #include "protocols/FrameChecksum.h"
 #include "protocols/Kxgateway.h"
@@ -196,18 +196,10 @@ TEST(SealRouterCommand, ChecksumFollowsEveryEncryptedByte) {
 
 class LogToFile : public testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir_.File("test.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-    std::string Log() const { return dir_.Read("test.log"); }
+    std::string Log() const { return log_.Text(); }
 
 private:
-    TempDir dir_;
+    TLogToFile log_;
 };
 
 TEST_F(LogToFile, SealingLogsThreeUnstampedLinesWithoutSecrets) {

@@ -1,6 +1,6 @@
 #include "search/DeviceAnswers.h"
 
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "search/Ipadr.h"
 #include "support/Log.h"
 
@@ -85,15 +85,6 @@ void Hold(TVIRoduviThread& thread, const RouterScInfo& record) {
 
 class DeviceAnswersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir.File("answers.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-
     template <typename Record>
     TAnswerResult Deliver(TVIRoduviThread& thread, const Record& record) {
         Hold(thread, record);
@@ -103,8 +94,7 @@ protected:
     // The log lines that contain text.
     std::vector<std::string> LogLines(const std::string& text) const {
         std::vector<std::string> found;
-        std::istringstream log(dir.Read("answers.log"));
-        for (std::string line; std::getline(log, line);) {
+        for (const std::string& line : log.Lines()) {
             if (line.find(text) != std::string::npos) {
                 found.push_back(line);
             }
@@ -112,7 +102,7 @@ protected:
         return found;
     }
 
-    TempDir dir;
+    TLogToFile log;
     TMainThreadQueue main;
     TVIRoduviThread first{main, "10.77.1.1", {}};
     TVIRoduviThread second{main, "10.77.2.1", {}};
@@ -339,23 +329,58 @@ TEST_F(DeviceAnswersTest, RefusalIsReportedOnceAndTheNextAnswerIsTakenEvenWithSt
     EXPECT_EQ(LogLines("Found 10.77.1.70").size(), 3U) << "every answer is logged";
 }
 
-TEST_F(DeviceAnswersTest, LookupFollowsTheFamilyOfTheAnswerNotOfTheEntry) {
-    // A router/SC keeps its first 200 bytes in the router area, so a plain router
-    // answer with its MAC address refreshes that entry's router area; the reverse
-    // does not hold, as a router entry has nothing in its router/SC area.
+// A command waits in its thread's queue until the thread's next pass; answers to an
+// earlier probe that arrive meanwhile (even one saying 1, from an older command) are
+// no verdict on it, and must not end the wait before the command has left.
+TEST_F(DeviceAnswersTest, OnlyAnAnswerAfterTheCommandLeftIsItsVerdict) {
+    FOUND_DEVICE* entry = Deliver(first, Router(kMacA, "old", "10.77.1.70")).Entry;
+    ASSERT_NE(entry, nullptr);
+    entry->CommandPending = 1;
+    entry->CommandTicket = first.AddRouterCommand(std::vector<std::uint8_t>(RouterTaskBytes));
+
+    EXPECT_EQ(Deliver(first, Router(kMacA, "before", "10.77.1.70", 1)).Outcome,
+              TAnswerOutcome::Updated);
+    EXPECT_EQ(entry->CommandPending, 1) << "the command has not left yet";
+
+    THREAD_TASK sent;
+    ASSERT_TRUE(first.Tasks.TakeTask(sent));
+    EXPECT_EQ(Deliver(first, Router(kMacA, "after", "10.77.1.70", 1)).Outcome,
+              TAnswerOutcome::PasswordRefused);
+    EXPECT_EQ(entry->CommandPending, 0);
+    EXPECT_EQ(entry->RouterInfo.Name(), "before");
+}
+
+TEST_F(DeviceAnswersTest, AnAnswerOfAnotherFamilyWithTheSameMacIsAnotherDevice) {
+    // A router/SC keeps its first 200 bytes in the router area, and a router entry has
+    // zeros in its router/SC area: neither may take the other family's answers, or the
+    // second device would never get a row.
     FOUND_DEVICE* sc = Deliver(first, RouterSc(kMacA, "sc", "10.77.1.80")).Entry;
-    const RouterInfo plain = Router(kMacA, "plain", "10.77.1.81");
-    const TAnswerResult byRouter = Deliver(first, plain);
-    EXPECT_EQ(byRouter.Outcome, TAnswerOutcome::Updated);
-    EXPECT_EQ(byRouter.Entry, sc);
     ASSERT_NE(sc, nullptr);
-    EXPECT_EQ(sc->DeviceType, dtRouterSC);
-    EXPECT_EQ(sc->RouterInfo, plain);
+    const TAnswerResult byRouter = Deliver(first, Router(kMacA, "plain", "10.77.1.81"));
+    EXPECT_EQ(byRouter.Outcome, TAnswerOutcome::Added);
+    EXPECT_NE(byRouter.Entry, sc);
+    EXPECT_EQ(sc->RouterInfo.Name(), "sc") << "the router/SC entry keeps its record";
 
     FOUND_DEVICE* router = Deliver(first, Router(kMacB, "rtr", "10.77.1.90")).Entry;
     const TAnswerResult bySc = Deliver(first, RouterSc(kMacB, "sc2", "10.77.1.91"));
     EXPECT_EQ(bySc.Outcome, TAnswerOutcome::Added);
     EXPECT_NE(bySc.Entry, router);
+    EXPECT_EQ(devices.Count(), 4);
+    const std::vector<std::string> names = {"sc", "plain", "rtr", "sc2"};
+    for (int i = 0; i < devices.Count(); ++i) {
+        EXPECT_EQ(DeviceRow(*devices.Get(i)).Name, names[static_cast<std::size_t>(i)]);
+    }
+}
+
+// One broken or hostile answer with an all-zero MAC must not hide a device that
+// answered before it, whatever its family.
+TEST_F(DeviceAnswersTest, AnAllZeroMacIsListedBesideTheDevicesOfOtherFamilies) {
+    Deliver(first, IoModule("S-0001", "io", "10.77.1.60"));
+    const TAnswerResult gateway =
+        Deliver(first, GatewayAnswer(MacAddress{}, "zero gw", "10.77.1.61"));
+    EXPECT_EQ(gateway.Outcome, TAnswerOutcome::Added);
+    const TAnswerResult router = Deliver(first, Router(MacAddress{}, "zero rtr", "10.77.1.62"));
+    EXPECT_EQ(router.Outcome, TAnswerOutcome::Added);
     EXPECT_EQ(devices.Count(), 3);
 }
 

@@ -118,21 +118,55 @@ TEST(FoundDeviceListTest, RemovingTheFirstOfTwoEqualEntriesMakesTheSecondTheMatc
     EXPECT_EQ(list.FindGateway(Gateway(kMacA, "x").GatewayInfo), second);
 }
 
-// The lookups compare the same area of every entry, whatever its family: an entry
-// of another family holds zeros there, which an all-zero MAC address matches.
-TEST(FoundDeviceListTest, AnAllZeroMacMatchesTheFirstEntryOfAnotherFamily) {
-    FOUND_DEVICE_LIST list;
-    const FOUND_DEVICE* module = list.Add(IoModuleDevice("DRAV2-8DI", "1"));
-    list.Add(Gateway(MacAddress{}, "zero"));
-    EXPECT_EQ(list.FindGateway(Gateway(MacAddress{}, "x").GatewayInfo), module);
-    EXPECT_EQ(list.FindRouter(Router(MacAddress{}).RouterInfo), module);
+// An answer with an all-zero MAC (or an I/O module with empty kind and serial) holds
+// the identity that the unused record areas of other families' entries hold: it must
+// find only an entry of its own family, or one broken answer hides another device.
+TEST(FoundDeviceListTest, ALookupNeverFindsAnEntryOfAnotherFamily) {
+    const FOUND_DEVICE entries[] = {Gateway(MacAddress{}, "zero"), IoModuleDevice("", ""),
+                                    Router(MacAddress{}), RouterSc(MacAddress{})};
+    for (const FOUND_DEVICE& own : entries) {
+        SCOPED_TRACE(own.DeviceType);
+        FOUND_DEVICE_LIST list;
+        for (const FOUND_DEVICE& entry : entries) {
+            if (entry.DeviceType != own.DeviceType) {
+                list.Add(entry);
+            }
+        }
+        const FOUND_DEVICE* found = nullptr;
+        switch (own.DeviceType) {
+        case dtGateway:
+            found = list.FindGateway(own.GatewayInfo);
+            break;
+        case dtIoModule:
+            found = list.FindIoModule(own.IoModuleInfo);
+            break;
+        case dtRouter:
+            found = list.FindRouter(own.RouterInfo);
+            break;
+        default:
+            found = list.FindRouterSC(own.RouterScInfo);
+            break;
+        }
+        EXPECT_EQ(found, nullptr);
+    }
 }
 
-TEST(FoundDeviceListTest, RouterLookupAlsoFindsARouterScWithThatMac) {
+TEST(FoundDeviceListTest, AnAllZeroMacFindsTheEntryOfItsOwnFamily) {
+    FOUND_DEVICE_LIST list;
+    list.Add(IoModuleDevice("DRAV2-8DI", "1"));
+    list.Add(RouterSc(MacAddress{}));
+    const FOUND_DEVICE* gateway = list.Add(Gateway(MacAddress{}, "zero"));
+    const FOUND_DEVICE* router = list.Add(Router(MacAddress{}));
+    EXPECT_EQ(list.FindGateway(Gateway(MacAddress{}, "x").GatewayInfo), gateway);
+    EXPECT_EQ(list.FindRouter(Router(MacAddress{}).RouterInfo), router);
+}
+
+// A router/SC entry also holds its first 200 answer bytes in its router area; a plain
+// router with that MAC is still another device.
+TEST(FoundDeviceListTest, RouterLookupDoesNotFindARouterScWithThatMac) {
     FOUND_DEVICE_LIST list;
     const FOUND_DEVICE* sc = list.Add(RouterSc(kMacA));
-    EXPECT_EQ(list.FindRouter(Router(kMacA).RouterInfo), sc);
-    EXPECT_EQ(list.FindRouter(Router(kMacB).RouterInfo), nullptr);
+    EXPECT_EQ(list.FindRouter(Router(kMacA).RouterInfo), nullptr);
     EXPECT_EQ(list.FindRouterSC(RouterSc(kMacA).RouterScInfo), sc);
 }
 

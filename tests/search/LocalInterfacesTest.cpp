@@ -1,6 +1,6 @@
 #include "search/LocalInterfaces.h"
 
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "support/Log.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +61,7 @@ TEST(LocalInterfacesTest, KeepsTheLowestTwentyUsableAddresses) {
 
 class LocalInterfacesLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir.File("search.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-
-    TempDir dir;
+    TLogToFile log;
 };
 
 TEST_F(LocalInterfacesLogTest, LogsTheHeadingAndOneNumberedLinePerInterface) {
@@ -87,9 +78,9 @@ TEST_F(LocalInterfacesLogTest, LogsTheHeadingAndOneNumberedLinePerInterface) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogFileName = dir.File(std::string(c.name) + ".log");
+        LogFileName = log.Dir().File(std::string(c.name) + ".log");
         LogInterfaces(c.interfaces);
-        EXPECT_EQ(dir.Read(std::string(c.name) + ".log"), c.expected);
+        EXPECT_EQ(log.Dir().Read(std::string(c.name) + ".log"), c.expected);
     }
 }
 

@@ -1,5 +1,5 @@
 #include "LabDevice.h"
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "search/LocalInterfaces.h"
 #include "search/VIRoduviThread.h"
 #include "search/VIRoduviThreadList.h"
@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -89,17 +90,6 @@ MacAddress MacOf(const TVIRoduviThread& thread) {
     }
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = text.find("\r\n"); end != std::string::npos;
-         end = text.find("\r\n", start)) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 bool EndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -107,16 +97,7 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 class SearchLabTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir.File("search.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-
-    std::vector<std::string> LogLines() const { return Lines(dir.Read("search.log")); }
+    std::vector<std::string> LogLines() const { return log.Lines(); }
 
     // Receives the two probes of one thread, gateway probe first, and returns where
     // they came from.
@@ -139,7 +120,7 @@ protected:
     }
 
     const TLab lab = *TLab::FromEnvironment();
-    TempDir dir;
+    TLogToFile log;
     TMainThreadQueue main;
     std::vector<THandOver> handed;
     TResultHandler handler = [this](TVIRoduviThread& thread) {
@@ -340,6 +321,45 @@ TEST_F(SearchLabTest, TwoAddressesOfOneInterfaceGiveTwoThreadsWithTheirOwnAnswer
     const std::vector<std::vector<std::uint8_t>> pair = {Bytes("KX-TCPGateway"), Bytes("DRAV2?")};
     EXPECT_EQ(probes[AddressOf(lab.PcAddress)], pair);
     EXPECT_EQ(probes[AddressOf(lab.PcSecondAddress)], pair);
+}
+
+// An error in the result handler ends the search of that one interface: it is logged
+// and told, once, and the interfaces beside it go on.
+TEST_F(SearchLabTest, AnErrorInTheResultHandlerStopsOnlyItsInterfaceAndIsTold) {
+    TLabDevice device(lab.Dev1Namespace, lab.Dev1Interface, kDevicePort);
+    std::vector<std::string> failures;
+    TVIRoduviThreadList threads(
+        main,
+        [this](TVIRoduviThread& thread) {
+            if (thread.InterfaceAddress == lab.PcAddress) {
+                throw std::runtime_error("handler broke");
+            }
+            handler(thread);
+        },
+        [&failures](TVIRoduviThread& thread, const std::string& reason) {
+            failures.push_back(thread.InterfaceAddress + ": " + reason);
+        });
+    threads.AddThread(lab.PcAddress);
+    const sockaddr_in firstProbe = ExpectProbes(device);
+    threads.AddThread(lab.PcSecondAddress);
+    const sockaddr_in secondProbe = ExpectProbes(device);
+
+    ASSERT_TRUE(device.Send(lab.PcAddress, ntohs(firstProbe.sin_port), GatewayAnswer(Mac(1))));
+    ASSERT_TRUE(main.PumpUntil([&failures] { return !failures.empty(); }, kPatience));
+    threads.Get(0)->WaitFor();
+    EXPECT_TRUE(threads.Get(0)->Finished());
+    EXPECT_EQ(failures, std::vector<std::string>{lab.PcAddress + ": handler broke"});
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(
+        EndsWith(lines[0], "ERR: Thread " + lab.PcAddress + ": search stopped (handler broke)"))
+        << lines[0];
+
+    ASSERT_TRUE(
+        device.Send(lab.PcSecondAddress, ntohs(secondProbe.sin_port), GatewayAnswer(Mac(2))));
+    ASSERT_TRUE(PumpUntilHandled(1));
+    EXPECT_EQ(handed[0].InterfaceAddress, lab.PcSecondAddress);
+    EXPECT_EQ(failures.size(), 1U);
 }
 
 // The thread is blocked in a hand-over that the main thread has not served when the

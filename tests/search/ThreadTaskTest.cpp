@@ -116,6 +116,36 @@ TEST(ThreadTaskTest, ClearDropsEveryTask) {
     EXPECT_EQ(tasks.Count(), 0U);
 }
 
+// A ticket tells the main thread whether its task still waits: a router's answers are
+// its verdict on a command only once the command has left.
+TEST(ThreadTaskTest, TicketsLeaveInTheOrderTheirTasksCame) {
+    THREAD_TASK_LIST tasks;
+    const std::uint8_t frame[RouterTaskBytes] = {};
+    const std::uint64_t first = tasks.AddRouterCommand(frame);
+    const std::uint64_t second = tasks.AddGatewayCommand(frame);
+    const std::uint64_t third = tasks.AddSearch();
+    EXPECT_EQ(first, 1U);
+    EXPECT_EQ(second, 2U);
+    EXPECT_EQ(third, 3U);
+    EXPECT_FALSE(tasks.Left(0));
+    EXPECT_FALSE(tasks.Left(first));
+
+    THREAD_TASK taken;
+    ASSERT_TRUE(tasks.TakeTask(taken));
+    EXPECT_TRUE(tasks.Left(first));
+    EXPECT_FALSE(tasks.Left(second));
+    EXPECT_FALSE(tasks.Left(4)) << "a ticket not given yet";
+
+    tasks.Clear();
+    EXPECT_TRUE(tasks.Left(second));
+    EXPECT_TRUE(tasks.Left(third));
+    const std::uint64_t fourth = tasks.AddSearch();
+    EXPECT_EQ(fourth, 4U);
+    EXPECT_FALSE(tasks.Left(fourth));
+    ASSERT_TRUE(tasks.TakeTask(taken));
+    EXPECT_TRUE(tasks.Left(fourth));
+}
+
 // Several producers add while one consumer takes: every task arrives exactly once
 // and each producer's tasks keep their order.
 TEST(ThreadTaskTest, ConcurrentAddAndTakeLoseNothingAndKeepOrder) {

@@ -1,6 +1,6 @@
 #include "search/VIRoduviThread.h"
 
-#include "TempDir.h"
+#include "LogToFile.h"
 #include "search/VIRoduviThreadList.h"
 #include "support/Log.h"
 
@@ -14,16 +14,7 @@ namespace {
 
 class VIRoduviThreadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir.File("search.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-
-    TempDir dir;
+    TLogToFile log;
     TMainThreadQueue main;
     int handled = 0;
     TResultHandler handler = [this](TVIRoduviThread&) { ++handled; };
@@ -53,7 +44,7 @@ TEST_F(VIRoduviThreadTest, EmptyAddressEndsAtOnceWithoutAMessageAndKeepsItsTasks
     thread.AddGatewayCommand(frame);
     thread.AddRouterCommand(frame);
     EXPECT_EQ(thread.Tasks.Count(), 3U) << "nothing takes them any more";
-    EXPECT_FALSE(dir.Exists("search.log"));
+    EXPECT_FALSE(log.Exists());
     EXPECT_EQ(handled, 0);
 }
 

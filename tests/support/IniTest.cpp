@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -283,6 +288,83 @@ TEST_F(IniTest, VanishedFolderFailsTheSaveWithoutNotice) {
         EXPECT_TRUE(ini.Modified);
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// Saves killed before their rename leave their temporary files. Where every run gets
+// the same process id they take the names a new save tries first.
+TEST_F(IniTest, LeftoversOfKilledSavesAreRemovedAndNeverStopASave) {
+    const auto ini = Load("[S]\r\nk=old\r\n");
+    const std::string pid = std::to_string(getpid());
+    for (int number = 0; number < 256; ++number) {
+        dir.Write("test.ini.tmp" + pid + "-" + std::to_string(number), "[S]\r\nk=half");
+    }
+    dir.Write("test.ini.tmp1-18446744073709551615", "");
+    const std::vector<std::string> unrelated = {"other.ini.tmp" + pid + "-0", "test.ini.tmp-notes",
+                                                "test.ini.tmp12", "test.ini.tmpx-1"};
+    for (const std::string& name : unrelated) {
+        dir.Write(name, "keep");
+    }
+    ini->WriteString("S", "k", "new");
+
+    EXPECT_TRUE(ini->Save());
+    EXPECT_EQ(Saved(), "[S]\r\nk=new\r\n");
+    std::vector<std::string> expected = unrelated;
+    expected.push_back("test.ini");
+    std::vector<std::string> content = FolderContent();
+    std::sort(expected.begin(), expected.end());
+    std::sort(content.begin(), content.end());
+    EXPECT_EQ(content, expected);
+}
+
+// A temporary file whose save is still running (it holds the file's lock) is not a
+// leftover: removing it would make that save fail.
+TEST_F(IniTest, TheTemporaryFileOfARunningSaveStays) {
+    const std::string running = "test.ini.tmp1-2";
+    dir.Write(running, "[S]\r\n");
+    const int held = open(dir.File(running).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    const auto ini = Load("");
+    ini->WriteString("S", "k", "v");
+
+    EXPECT_TRUE(ini->Save());
+    close(held);
+    EXPECT_TRUE(dir.Exists(running));
+    EXPECT_EQ(Saved(), "[S]\r\nk=v\r\n");
+}
+
+// A settings file that is a symbolic link (to keep it elsewhere) stays one: the file
+// it names gets the new content, also through a chain of links.
+TEST_F(IniTest, SaveThroughALinkReplacesTheFileItNames) {
+    std::filesystem::create_directory(dir.File("real"));
+    dir.Write("real/settings.ini", "[S]\r\nk=old\r\n");
+    std::filesystem::create_symlink("settings.ini", dir.File("real/middle.ini"));
+    std::filesystem::create_symlink("real/middle.ini", Path());
+    {
+        SavingIni ini(Path());
+        EXPECT_EQ(ini.ReadString("S", "k", ""), "old");
+        ini.WriteString("S", "k", "new");
+        EXPECT_TRUE(ini.Save());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(Path()));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("real/middle.ini")));
+    EXPECT_EQ(dir.Read("real/settings.ini"), "[S]\r\nk=new\r\n");
+    EXPECT_EQ(FolderContent().size(), 2U) << "no temporary file left";
+}
+
+TEST_F(IniTest, SaveKeepsTheFilesPermissions) {
+    for (const mode_t mode : {0600, 0640, 0664, 0444}) {
+        SCOPED_TRACE(mode);
+        const auto ini = Load("[S]\r\n");
+        ASSERT_EQ(chmod(Path().c_str(), mode), 0);
+        ini->WriteString("S", "k", "v");
+        EXPECT_TRUE(ini->Save());
+        struct stat info {};
+        ASSERT_EQ(stat(Path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode);
+        EXPECT_EQ(Saved(), "[S]\r\nk=v\r\n");
+        ASSERT_EQ(chmod(Path().c_str(), 0644), 0);
+    }
 }
 
 TEST_F(IniTest, EveryWriteSetsModifiedEvenForTheSameValue) {

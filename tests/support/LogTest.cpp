@@ -1,11 +1,12 @@
 #include "support/Log.h"
 
-#include "TempDir.h"
+#include "LogToFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <ctime>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,17 +17,9 @@ namespace {
 // Switches logging on into a fresh file for one test and off again afterwards.
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LogFileName = dir.File("test.log");
-        UseLog = true;
-    }
-    void TearDown() override {
-        UseLog = false;
-        LogFileName.clear();
-    }
-    std::string Content() const { return dir.Read("test.log"); }
+    std::string Content() const { return log.Text(); }
 
-    TempDir dir;
+    TLogToFile log;
 };
 
 std::string StampAt(std::time_t when) {
@@ -59,7 +52,7 @@ TEST_F(LogTest, UnstampedLineIsTheMessageVerbatimWithCrLf) {
 }
 
 TEST_F(LogTest, AppendsAfterExistingContent) {
-    dir.Write("test.log", "earlier line\r\n");
+    std::ofstream(LogFileName, std::ios::binary) << "earlier line\r\n";
     LogPrint("second", 0);
     LogPrint("third", 0);
     EXPECT_EQ(Content(), "earlier line\r\nsecond\r\nthird\r\n");
@@ -68,19 +61,19 @@ TEST_F(LogTest, AppendsAfterExistingContent) {
 TEST_F(LogTest, SwitchedOffCreatesNoFile) {
     UseLog = false;
     LogPrint("INF: Application started", 1);
-    EXPECT_FALSE(dir.Exists("test.log"));
+    EXPECT_FALSE(log.Exists());
 }
 
 TEST_F(LogTest, EmptyFileNameWritesNothingAnywhere) {
     LogFileName.clear();
     LogPrint("INF: Application started", 1);
-    EXPECT_FALSE(dir.Exists("test.log"));
+    EXPECT_FALSE(log.Exists());
 }
 
 TEST_F(LogTest, UnwritablePathIsIgnoredSilently) {
-    LogFileName = dir.File("missing-folder/test.log");
+    LogFileName = log.Dir().File("missing-folder/test.log");
     LogPrint("lost", 0);
-    EXPECT_FALSE(dir.Exists("missing-folder"));
+    EXPECT_FALSE(log.Dir().Exists("missing-folder"));
 }
 
 TEST_F(LogTest, LongMessageIsCutTo999Characters) {

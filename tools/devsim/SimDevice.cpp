@@ -2,6 +2,7 @@
 
 #include "protocols/Auth.h"
 #include "protocols/ByteOrder.h"
+#include "protocols/GatewayValues.h"
 #include "protocols/KxgatewayDecoder.h"
 #include "protocols/ZorOpener.h"
 
@@ -66,11 +67,11 @@ bool GatewayValueValid(const ParameterItem& item) {
     case gpBaudRate:
         return std::ranges::find(GatewayBaudRates, ValueU32(item)) != GatewayBaudRates.end();
     case gpParity:
-        return ValueU8(item) <= 2;
+        return ValueU8(item) < GatewayParityTexts.size();
     case gpStopBits:
-        return ValueU8(item) == 1 || ValueU8(item) == 2;
+        return ValueU8(item) >= GatewayMinStopBits && ValueU8(item) <= GatewayMaxStopBits;
     case gpModbusTimeout:
-        return ValueU16(item) >= 1 && ValueU16(item) <= 5000;
+        return ValueU16(item) >= GatewayMinTimeout && ValueU16(item) <= GatewayMaxTimeout;
     default:
         return true;
     }

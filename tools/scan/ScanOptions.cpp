@@ -36,8 +36,11 @@ constexpr const char* kFooter =
     "    mstpNet mstpMac mstpMaxMaster mstpMaxInfoFrames; bipOutOfService bipNet bipPort;\n"
     "    ethOutOfService ethNet\n"
     "  Addresses are dotted, flags 0/1 (or false/true), other values decimal numbers.\n"
-    "  A router that needs its password gets commands sealed with --password.\n\n"
-    "EXIT: 0 done; 1 a command could not be sent or its router refused the password; "
+    "  A router that needs its password gets commands sealed with --password; a gateway\n"
+    "    protected by a password takes commands only with the right --password.\n\n"
+    "EXIT: 0 done; 1 a command could not be sent, its device is protected by another\n"
+    "  password or takes no commands, its router refused the password, or a search\n"
+    "  stopped on an error; "
     "2 bad arguments.";
 
 // Waits that a run may ask for: up to an hour.
@@ -99,6 +102,11 @@ std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOpti
     app.add_option("--wait", options.WaitSeconds, "How long to listen for answers, in seconds")
         ->capture_default_str()
         ->check(kSeconds);
+    app.add_option("--expect", options.ExpectDevices,
+                   "Stop the first search's listening once this many devices are found "
+                   "(--wait stays the longest listening)")
+        ->type_name("COUNT")
+        ->check(CLI::NonNegativeNumber);
     app.add_flag("--json", options.Json, "Print one JSON object per line per device");
     app.add_option("--log", options.LogFile, "Switch the program's log on, into FILE")
         ->type_name("FILE");
@@ -111,7 +119,7 @@ std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOpti
         ->type_name("MAC KEY=VALUE...")
         ->expected(2, CLI::detail::expected_max_vector_size);
     app.add_option("--password", options.Password,
-                   "Router password for commands to routers that need one")
+                   "Password of the gateways and routers that need one")
         ->type_name("TEXT");
     app.add_option("--wait-after", options.WaitAfterSeconds,
                    "After commands: seconds to wait before the search is repeated")

@@ -21,6 +21,9 @@ struct TScanOptions {
     std::vector<std::string> Interfaces;
     // How long the search listens for answers.
     double WaitSeconds = 3;
+    // The first search ends its listening once this many devices are found; 0: it
+    // listens WaitSeconds.
+    int ExpectDevices = 0;
     bool Json = false;
     // The log file; empty: logging stays off.
     std::string LogFile;
@@ -34,7 +37,8 @@ struct TScanOptions {
 
 // Exit codes of the scanner.
 inline constexpr int ScanExitOk = 0;
-// A command could not be sent, or a router refused its password proof.
+// A command could not be sent, a router refused its password proof, or a search
+// stopped on an error.
 inline constexpr int ScanExitCommandFailed = 1;
 inline constexpr int ScanExitBadArguments = 2;
 

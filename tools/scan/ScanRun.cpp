@@ -1,13 +1,10 @@
 #include "ScanRun.h"
 
+#include "ScanCommands.h"
 #include "ScanOutput.h"
 #include "ScanSession.h"
-#include "ScanSettings.h"
-#include "config/RouterConfig.h"
-#include "protocols/Auth.h"
 #include "search/Ipadr.h"
 #include "search/LocalInterfaces.h"
-#include "support/Func.h"
 #include "support/Log.h"
 
 #include <chrono>
@@ -15,68 +12,45 @@
 
 namespace {
 
+// How long the scanner goes on searching for the verdicts of routers it sent commands
+// to, after its own waits, and how often it probes again meanwhile.
+constexpr std::chrono::seconds kVerdictLimit{10};
+constexpr std::chrono::seconds kVerdictProbeInterval{1};
+
 std::chrono::milliseconds Milliseconds(double seconds) {
     return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
 }
 
-// Carries out one Update click as the window does; false when it sent nothing
-// although something was to change.
-bool CarryOut(const ConfigResult& result, FOUND_DEVICE& device, std::ostream& err) {
-    const std::string mac = FamilyName(device.DeviceType) + " " +
-                            MacToText(device.DeviceType == dtGateway ? device.GatewayInfo.Mac()
-                                                                     : device.RouterInfo.Mac());
-    switch (result.Stop) {
-    case ConfigStop::None: {
-        int restartCountdown = 0;
-        if (!CarryOutConfig(result, &device, restartCountdown)) {
-            err << "zelmo-scan: " << mac << ": the command could not be sealed\n";
+bool NoCommandPending(const FOUND_DEVICE_LIST& devices) {
+    for (int i = 0; i < devices.Count(); ++i) {
+        if (devices.Get(i)->CommandPending) {
             return false;
         }
-        return true;
     }
-    case ConfigStop::NothingChanged:
-        err << "zelmo-scan: " << mac << ": nothing to change\n";
-        return true;
-    case ConfigStop::Refused:
-        err << "zelmo-scan: " << mac << ": " << (result.Message ? result.Message->Text : "refused")
-            << "\n";
-        return false;
-    case ConfigStop::NoDevice:
-    case ConfigStop::Failed:
-        break;
-    }
-    err << "zelmo-scan: " << mac << ": takes no commands\n";
-    return false;
+    return true;
 }
 
-bool SendChanges(TScanSession& session, const TScanOptions& options, std::ostream& err) {
-    bool sent = true;
-    for (const TSettingsChange& change : options.GatewayChanges) {
-        FOUND_DEVICE* device = session.Find(dtGateway, change.Mac);
-        if (!device) {
-            err << "zelmo-scan: no gateway " << MacToText(change.Mac) << " found\n";
-            sent = false;
-            continue;
-        }
-        for (const ConfigResult& result : GatewayUpdates(*device, change.Values)) {
-            sent = CarryOut(result, *device, err) && sent;
+// A router tells whether it took a command's password only in its next answer after
+// the command: the scan is not over before every router sent to has given it, or the
+// limit has passed (then each one without a verdict is a failure). False then.
+bool WaitForVerdicts(TScanSession& session, std::ostream& err) {
+    const FOUND_DEVICE_LIST& devices = session.Devices();
+    const auto done = [&devices] { return NoCommandPending(devices); };
+    for (auto waited = std::chrono::seconds(0); !done() && waited < kVerdictLimit;
+         waited += kVerdictProbeInterval) {
+        session.SearchAgain();
+        session.ListenUntil(done, kVerdictProbeInterval);
+    }
+    bool all = true;
+    for (int i = 0; i < devices.Count(); ++i) {
+        const FOUND_DEVICE& entry = *devices.Get(i);
+        if (entry.CommandPending) {
+            err << "zelmo-scan: router " << MacToText(entry.RouterInfo.Mac())
+                << ": no answer after the command, so no word whether it was taken\n";
+            all = false;
         }
     }
-    for (const TSettingsChange& change : options.RouterChanges) {
-        FOUND_DEVICE* device = session.Find(dtRouter, change.Mac);
-        if (!device) {
-            err << "zelmo-scan: no router " << MacToText(change.Mac) << " found\n";
-            sent = false;
-            continue;
-        }
-        const std::string passwordText = RouterCommandPassword(device, [&] {
-                                             return EncodePassword(Utf8ToWide(options.Password));
-                                         }).value_or(std::string());
-        for (const ConfigResult& result : RouterUpdates(*device, change.Values, passwordText)) {
-            sent = CarryOut(result, *device, err) && sent;
-        }
-    }
-    return sent;
+    return all;
 }
 
 } // namespace
@@ -89,14 +63,18 @@ int RunScan(const TScanOptions& options, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> interfaces =
         options.Interfaces.empty() ? EnumerateInterfaces() : options.Interfaces;
     TScanSession session(interfaces);
-    session.Listen(Milliseconds(options.WaitSeconds));
+    const FOUND_DEVICE_LIST& found = session.Devices();
+    session.ListenUntil(
+        [&] { return options.ExpectDevices > 0 && found.Count() >= options.ExpectDevices; },
+        Milliseconds(options.WaitSeconds));
 
     bool ok = true;
     if (!options.GatewayChanges.empty() || !options.RouterChanges.empty()) {
-        ok = SendChanges(session, options, err);
+        ok = SendChanges(session.Devices(), options, err);
         session.Listen(Milliseconds(options.WaitAfterSeconds));
         session.SearchAgain();
         session.Listen(Milliseconds(options.WaitSeconds));
+        ok = WaitForVerdicts(session, err) && ok;
     }
 
     const FOUND_DEVICE_LIST& devices = session.Devices();
@@ -115,5 +93,9 @@ int RunScan(const TScanOptions& options, std::ostream& out, std::ostream& err) {
         }
     }
     out.flush();
+    for (const std::string& failure : session.Failures()) {
+        err << "zelmo-scan: search stopped on " << failure << "\n";
+        ok = false;
+    }
     return ok ? ScanExitOk : ScanExitCommandFailed;
 }

@@ -3,7 +3,11 @@
 #include "search/DeviceAnswers.h"
 
 TScanSession::TScanSession(const std::vector<std::string>& interfaces)
-    : threads_(main_, [this](TVIRoduviThread& thread) { Handle(thread); }) {
+    : threads_(
+          main_, [this](TVIRoduviThread& thread) { Handle(thread); },
+          [this](TVIRoduviThread& thread, const std::string& reason) {
+              failures_.push_back(thread.InterfaceAddress + ": " + reason);
+          }) {
     for (const std::string& address : interfaces) {
         threads_.AddThread(address);
     }
@@ -13,21 +17,9 @@ void TScanSession::Listen(std::chrono::milliseconds period) {
     main_.PumpUntil([] { return false; }, period);
 }
 
-FOUND_DEVICE* TScanSession::Find(std::int32_t deviceType, const MacAddress& mac) const {
-    for (int i = 0; i < devices_.Count(); ++i) {
-        FOUND_DEVICE* entry = devices_.Get(i);
-        if (entry->DeviceType != deviceType) {
-            continue;
-        }
-        const bool same = deviceType == dtGateway    ? entry->GatewayInfo.Mac() == mac
-                          : deviceType == dtIoModule ? entry->IoModuleInfo.Mac == mac
-                          : deviceType == dtRouter   ? entry->RouterInfo.Mac() == mac
-                                                     : entry->RouterScInfo.Mac() == mac;
-        if (same) {
-            return entry;
-        }
-    }
-    return nullptr;
+bool TScanSession::ListenUntil(const std::function<bool()>& done,
+                               std::chrono::milliseconds period) {
+    return main_.PumpUntil(done, period);
 }
 
 void TScanSession::Handle(TVIRoduviThread& thread) {

@@ -5,6 +5,7 @@
 #include "search/VIRoduviThreadList.h"
 
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,14 +24,16 @@ public:
 
     // Takes the answers that arrive during period.
     void Listen(std::chrono::milliseconds period);
+    // Takes the answers that arrive until done() is true or period has passed; done().
+    bool ListenUntil(const std::function<bool()>& done, std::chrono::milliseconds period);
     // Makes every thread send its probes again.
     void SearchAgain() { threads_.StartSearch(); }
 
     FOUND_DEVICE_LIST& Devices() { return devices_; }
-    // The first entry of that family whose answer carries mac; null when none.
-    FOUND_DEVICE* Find(std::int32_t deviceType, const MacAddress& mac) const;
     // True once the router of entry refused the password proof of a command of ours.
     bool PasswordRefused(const FOUND_DEVICE* entry) const { return refused_.count(entry) != 0; }
+    // "ADDRESS: REASON" of every search thread whose search ended on an error.
+    const std::vector<std::string>& Failures() const { return failures_; }
 
 private:
     void Handle(TVIRoduviThread& thread);
@@ -38,6 +41,7 @@ private:
     TMainThreadQueue main_;
     FOUND_DEVICE_LIST devices_;
     std::set<const FOUND_DEVICE*> refused_;
+    std::vector<std::string> failures_;
     // Last, so that the threads stop while the list they fill still exists.
     TVIRoduviThreadList threads_;
 };

@@ -3,6 +3,7 @@
 #include "config/GatewayConfig.h"
 #include "config/RouterConfig.h"
 #include "protocols/Bsc.h"
+#include "protocols/GatewayValues.h"
 #include "protocols/Kxgateway.h"
 #include "protocols/Zor.h"
 #include "search/Ipadr.h"
@@ -41,11 +42,11 @@ constexpr TSettingKey kGatewayKeys[] = {
     {"allowedMask", TValueKind::Address},
     {"dhcp", TValueKind::Flag},
     {"baudRate", TValueKind::BaudRate},
-    {"parity", TValueKind::Number, 0, 2},
-    {"stopBits", TValueKind::Number, 1, 2},
-    {"modbusTimeout", TValueKind::Number, 1, 5000},
+    {"parity", TValueKind::Number, 0, GatewayParityTexts.size() - 1},
+    {"stopBits", TValueKind::Number, GatewayMinStopBits, GatewayMaxStopBits},
+    {"modbusTimeout", TValueKind::Number, GatewayMinTimeout, GatewayMaxTimeout},
     {"terminator", TValueKind::Flag},
-    {"mode", TValueKind::Number, 0, 1},
+    {"mode", TValueKind::Number, 0, GatewayModeCount - 1},
     {"password", TValueKind::Text},
 };
 
@@ -68,9 +69,6 @@ constexpr TSettingKey kRouterKeys[] = {
     {"ethOutOfService", TValueKind::Flag},
     {"ethNet", TValueKind::Number, 0, kWord},
 };
-
-// The gateway's parity combo, by index.
-constexpr std::array<const char16_t*, 3> kParityTexts = {u"NONE", u"EVEN", u"ODD"};
 
 bool ReadNumber(const std::string& text, std::uint32_t& number) {
     constexpr std::size_t kMaxDigits = 9;
@@ -189,13 +187,16 @@ GatewayRs485Page GatewayRs485(const GatewayInfo& info, const TSettingValues& val
         page.ComboBoxBaudRate =
             BaudRateIndex(static_cast<std::uint32_t>(std::stoul(found->second)));
     }
-    page.ComboBoxParity = ComboIndex(info.Parity(), 0, kParityTexts.size());
+    page.ComboBoxParity = ComboIndex(info.Parity(), 0, static_cast<int>(GatewayParityTexts.size()));
     PutNumber(values, "parity", page.ComboBoxParity, 0);
     if (page.ComboBoxParity >= 0) {
-        page.ComboBoxParityText = kParityTexts[static_cast<std::size_t>(page.ComboBoxParity)];
+        const std::string_view text =
+            GatewayParityTexts[static_cast<std::size_t>(page.ComboBoxParity)];
+        page.ComboBoxParityText.assign(text.begin(), text.end());
     }
-    page.ComboBoxStopBits = ComboIndex(info.StopBits(), 1, 2);
-    PutNumber(values, "stopBits", page.ComboBoxStopBits, 1);
+    page.ComboBoxStopBits = ComboIndex(info.StopBits(), GatewayMinStopBits,
+                                       GatewayMaxStopBits - GatewayMinStopBits + 1);
+    PutNumber(values, "stopBits", page.ComboBoxStopBits, GatewayMinStopBits);
     page.EditTimeout = NumberEdit(info.ModbusTimeout());
     Put(values, "modbusTimeout", page.EditTimeout);
     page.CheckBoxTerminator = info.Terminator() != 0;
