@@ -1,6 +1,7 @@
 #include "app/Named.h"
 #include "app/RadioGroup.h"
 #include "app/UFMain.h"
+#include "config/PageRules.h"
 #include "protocols/GatewayValues.h"
 
 #include <QCheckBox>
@@ -193,6 +194,13 @@ void TFormVIRoduviMain::CreateGatewayPages() {
     CheckBoxShowPassword = password.Check("CheckBoxShowPassword");
     LabelJumper = password.Value(LabelPassJump, "LabelPassJump", "LabelJumper");
     ButtonUpdatePassword = password.UpdateButton("ButtonUpdatePassword");
+}
+
+void TFormVIRoduviMain::LimitNameEdits() {
+    // The device stores no more: longer names would reach it cut.
+    for (QLineEdit* edit : {EditName, EditName_Zor}) {
+        edit->setMaxLength(static_cast<int>(DeviceNameLength));
+    }
 }
 
 void TFormVIRoduviMain::CreateRouterPages() {

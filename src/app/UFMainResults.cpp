@@ -1,3 +1,4 @@
+#include "app/DevicePages.h"
 #include "app/FeedbackTexts.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
@@ -77,7 +78,9 @@ void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
     if (!item) {
         return;
     }
-    if (item->isSelected()) {
+    // An answer that repeats what the pages show must not wipe what the user has
+    // typed there and not sent yet.
+    if (item->isSelected() && !(shownEntry_ == &entry && SameShownRecord(shownCopy_, entry))) {
         ShowSelectedDevice();
     }
     const TDeviceRow row = DeviceRow(entry);

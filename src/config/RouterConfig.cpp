@@ -131,6 +131,15 @@ ConfigResult UpdateRouterNetwork(const RouterNetworkPage& page, const FOUND_DEVI
     if (info == nullptr) {
         return {};
     }
+    if (!DeviceNameFits(page.EditName_Zor)) {
+        return RefusedResult(DeviceNameRefusedKey, DeviceNameRefusedText);
+    }
+    if (!AllDottedQuads({&page.EditIP_Zor, &page.EditMask_Zor, &page.EditGateway_Zor,
+                         &page.EditDnsServer, &page.EditAllowIP_Zor, &page.EditAllowMask_Zor}) ||
+        !MaskMayBeSent(TextToAddress(page.EditMask_Zor), info->SubnetMask()) ||
+        !MaskMayBeSent(TextToAddress(page.EditAllowMask_Zor), info->AllowedMask())) {
+        return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
+    }
     RouterCommand command(*info);
     bool restart = false;
 
