@@ -205,15 +205,18 @@ void CheckMstpClashes(const std::map<std::uint16_t, std::vector<const TRouter*>>
     }
 }
 
-// Routers in one IP subnet on one UDP port form one BACnet/IP network.
-void CheckBipSplits(const std::vector<TRouter>& routers, std::vector<TFinding>& findings) {
-    using Key = std::tuple<std::uint32_t, std::uint32_t, std::uint16_t>;
+// Routers in one IP subnet on one UDP port form one BACnet/IP network, when they
+// share a wire: routers found through different adapters of the PC are on networks
+// that merely use the same addresses.
+void CheckBipSplits(const TCheckInput& input, const std::vector<TRouter>& routers,
+                    std::vector<TFinding>& findings) {
+    using Key = std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint16_t>;
     std::map<Key, std::vector<const TRouter*>> bySubnet;
     for (const TRouter& router : routers) {
         const TPort* bip = router.Find(TPortKind::Bip);
         if (bip && IsValidNetwork(bip->Net)) {
-            bySubnet[Key(router.CurrentIp & router.CurrentMask, router.CurrentMask,
-                         router.BipPort)]
+            bySubnet[Key(FirstAdapter(input, *router.Entry), router.CurrentIp & router.CurrentMask,
+                         router.CurrentMask, router.BipPort)]
                 .push_back(&router);
         }
     }
@@ -231,7 +234,7 @@ void CheckBipSplits(const std::vector<TRouter>& routers, std::vector<TFinding>& 
                                 FindingKeys::BipNetSplit,
                                 Indexes(group),
                                 FindingTexts::BipNetSplit,
-                                {JoinTexts(Labels(group)), std::to_string(std::get<2>(key)),
+                                {JoinTexts(Labels(group)), std::to_string(std::get<3>(key)),
                                  JoinTexts(netTexts)}});
         }
     }
@@ -259,7 +262,7 @@ void CheckBacnetNetworks(const TCheckInput& input, std::vector<TFinding>& findin
         }
     }
     CheckMstpClashes(mstpByNet, routers, findings);
-    CheckBipSplits(routers, findings);
+    CheckBipSplits(input, routers, findings);
 }
 
 void CheckMstpSettings(const TCheckInput& input, std::vector<TFinding>& findings) {

@@ -51,5 +51,10 @@ inline constexpr const char* All[] = {
 };
 } // namespace FindingKeys
 
+// The network adapter through which entry was found first: the system's index, or
+// the interface address (above 2^32) where the adapter is unknown; 0 when no answer
+// of it was noted.
+std::uint64_t FirstAdapter(const TCheckInput& input, const FOUND_DEVICE& entry);
+
 // Joins texts with ", ".
 std::string JoinTexts(const std::vector<std::string>& texts);

@@ -72,6 +72,20 @@ void CheckGateway(const Record& r, int index, const FOUND_DEVICE& entry,
 
 } // namespace
 
+std::uint64_t FirstAdapter(const TCheckInput& input, const FOUND_DEVICE& entry) {
+    const std::vector<TSighting>& sightings = input.Sightings.Of(&entry);
+    if (sightings.empty()) {
+        return 0;
+    }
+    const std::uint32_t interface = sightings.front().Interface;
+    for (const TInterfaceNetwork& network : input.Networks) {
+        if (network.Address == interface && network.Adapter != 0) {
+            return network.Adapter;
+        }
+    }
+    return (std::uint64_t{1} << 32) | interface;
+}
+
 std::string JoinTexts(const std::vector<std::string>& texts) {
     std::string joined;
     for (const std::string& text : texts) {

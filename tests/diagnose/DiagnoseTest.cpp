@@ -339,6 +339,15 @@ const TCheckCase kCases[] = {
          s.Add(d);
      },
      {}},
+    {"TwoNumbersInOneSubnetBehindTwoAdapters",
+     [](TScene& s) {
+         s.Add(Router(1));
+         FOUND_DEVICE d = Router(2);
+         d.RouterInfo.SetBipNet(1001);
+         s.Add(d, kLanB);
+     },
+     // Router 2 is in 192.168.1.0/24, which the adapter of 10.0.0.100 does not reach.
+     {{K::ForeignSubnet, {1}}}},
     {"TwoNumbersWithOneBipOutOfService",
      [](TScene& s) {
          s.Add(Router(1));
