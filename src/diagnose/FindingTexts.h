@@ -49,6 +49,6 @@ inline constexpr TFindingText MstpMaxMasterLow{
     151, "%1 has Max master %2, below its own MS/TP MAC address %3: masters set like it "
          "never pass the token to it. Set Max master to %3 or more on the MS/TP page."};
 inline constexpr TFindingText HiddenDuplicate{
-    152, "Two I/O modules share the kind and serial number of %1: %2 and %3. The list shows "
+    152, "Two I/O modules of kind %1 share the serial number %2: %3 and %4. The list shows "
          "them as one device and never the second. Give one of them its own serial number."};
 } // namespace FindingTexts

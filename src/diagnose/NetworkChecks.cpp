@@ -218,7 +218,8 @@ void CheckHiddenDuplicates(const TCheckInput& input, std::vector<TFinding>& find
                                 FindingKeys::HiddenDuplicate,
                                 {i},
                                 FindingTexts::HiddenDuplicate,
-                                {DeviceLabel(entry), DeviceLabel(entry, first.Address, first.Mac),
+                                {entry.IoModuleInfo.DeviceKind, entry.IoModuleInfo.SerialNumber,
+                                 DeviceLabel(entry, first.Address, first.Mac),
                                  DeviceLabel(entry, other->Address, other->Mac)}});
         }
     }
