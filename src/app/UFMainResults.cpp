@@ -1,7 +1,7 @@
 #include "app/FeedbackTexts.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
-#include "dialogs/Pictures.h"
+#include "app/RowImages.h"
 #include "dialogs/TellUser.h"
 #include "search/DeviceAnswers.h"
 
@@ -9,7 +9,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -17,13 +16,6 @@ namespace {
 constexpr int NameColumn = 1;
 constexpr int IpColumn = 2;
 constexpr int MacColumn = 3;
-
-// The small images of the device list, by the image index of a row.
-QIcon RowImage(int image) {
-    static const QIcon images[] = {PictureIcon(TPicture::Gateway), PictureIcon(TPicture::IoModule),
-                                   PictureIcon(TPicture::Router)};
-    return image >= 0 && image < static_cast<int>(std::size(images)) ? images[image] : QIcon();
-}
 
 } // namespace
 
@@ -39,6 +31,10 @@ void TFormVIRoduviMain::SearchFailed(const TVIRoduviThread& thread) {
 
 void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
     const TAnswerResult result = ApplyAnswer(Devices, thread);
+    if (result.Entry) {
+        sightings_.Record(result.Entry, thread);
+        FindingsDue();
+    }
     switch (result.Outcome) {
     case TAnswerOutcome::Added:
         AddDeviceRow(*result.Entry);
@@ -118,6 +114,8 @@ FOUND_DEVICE* TFormVIRoduviMain::SelectedDevice() const {
 
 void TFormVIRoduviMain::mClearClick() {
     Devices.Clear();
+    sightings_.Clear();
     ListView1->clear();
     ShowSelectedDevice();
+    UpdateFindings();
 }
