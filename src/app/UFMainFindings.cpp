@@ -38,6 +38,8 @@ void TFormVIRoduviMain::CreateDiagnostics() {
     diagnosticsSummary_->setFlat(true);
     diagnosticsSummary_->setCursor(Qt::PointingHandCursor);
     statusBar()->addPermanentWidget(diagnosticsSummary_);
+    // The bar is added below the designed client area, which keeps its size.
+    resize(width(), height() + statusBar()->sizeHint().height());
     connect(diagnosticsSummary_, &QPushButton::clicked, this, &TFormVIRoduviMain::OpenDiagnostics);
 
     mDiagnostics_ = Named(new QAction(PopupMenu1), "mDiagnostics");
