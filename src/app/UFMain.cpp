@@ -71,12 +71,11 @@ void TFormVIRoduviMain::PumpHandOvers() {
 }
 
 TMainWindowServices SystemServices() {
-    return {[] { return EnumerateInterfaces(); },
-            [](const QUrl& url) { QDesktopServices::openUrl(url); }, &OpenWithDesktop,
-            QCoreApplication::applicationDirPath(),
-            [](const std::vector<std::string>& interfaces) {
-                return InterfaceNetworks(interfaces);
-            }};
+    return {
+        [] { return EnumerateInterfaces(); },
+        [](const QUrl& url) { QDesktopServices::openUrl(url); }, &OpenWithDesktop,
+        QCoreApplication::applicationDirPath(),
+        [](const std::vector<std::string>& interfaces) { return InterfaceNetworks(interfaces); }};
 }
 
 TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)

@@ -100,9 +100,9 @@ void TFormVIRoduviMain::ShowFindingsSummary() {
 void TFormVIRoduviMain::ShowDeviceFindings() {
     const FOUND_DEVICE* device = SelectedDevice();
     const QString text = device ? DeviceFindingsText(Devices.IndexOf(device)) : QString();
-    const QString shown =
-        text.isEmpty() ? QString()
-                       : DiagnosticsTexts::Text(DiagnosticsTexts::Findings) + ":\n" + text;
+    const QString shown = text.isEmpty()
+                              ? QString()
+                              : DiagnosticsTexts::Text(DiagnosticsTexts::Findings) + ":\n" + text;
     findings_->setText(shown);
     findingsDrav_->setText(shown);
 }

@@ -1,7 +1,7 @@
 #include "app/FeedbackTexts.h"
+#include "app/RowImages.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
-#include "app/RowImages.h"
 #include "dialogs/TellUser.h"
 #include "search/DeviceAnswers.h"
 

@@ -109,23 +109,24 @@ void CheckPortNumbers(const TRouter& router, std::vector<TFinding>& findings) {
     std::map<std::uint16_t, std::vector<std::string>> byNet;
     for (const TPort& port : router.Ports) {
         if (!IsValidNetwork(port.Net)) {
-            findings.push_back({TSeverity::Error,
-                                FindingKeys::BacnetNetInvalid,
-                                {router.Index},
-                                FindingTexts::BacnetNetInvalid,
-                                {DeviceLabel(*router.Entry), std::to_string(port.Net),
-                                 PortName(port.Kind)}});
+            findings.push_back(
+                {TSeverity::Error,
+                 FindingKeys::BacnetNetInvalid,
+                 {router.Index},
+                 FindingTexts::BacnetNetInvalid,
+                 {DeviceLabel(*router.Entry), std::to_string(port.Net), PortName(port.Kind)}});
         } else {
             byNet[port.Net].push_back(PortName(port.Kind));
         }
     }
     for (const auto& [net, ports] : byNet) {
         if (ports.size() > 1) {
-            findings.push_back({TSeverity::Error,
-                                FindingKeys::BacnetNetTwoPorts,
-                                {router.Index},
-                                FindingTexts::BacnetNetTwoPorts,
-                                {DeviceLabel(*router.Entry), std::to_string(net), JoinTexts(ports)}});
+            findings.push_back(
+                {TSeverity::Error,
+                 FindingKeys::BacnetNetTwoPorts,
+                 {router.Index},
+                 FindingTexts::BacnetNetTwoPorts,
+                 {DeviceLabel(*router.Entry), std::to_string(net), JoinTexts(ports)}});
         }
     }
 }
@@ -195,13 +196,13 @@ void CheckMstpClashes(const std::map<std::uint16_t, std::vector<const TRouter*>>
         }
         std::vector<const TRouter*> all = mstpSide;
         all.insert(all.end(), lanSide.begin(), lanSide.end());
-        findings.push_back({TSeverity::Error,
-                            FindingKeys::MstpNetClash,
-                            Indexes(all),
-                            FindingTexts::MstpNetClash,
-                            {std::to_string(net), JoinTexts(Labels(mstpSide)),
-                             JoinTexts({portNames.begin(), portNames.end()}),
-                             JoinTexts(Labels(lanSide))}});
+        findings.push_back(
+            {TSeverity::Error,
+             FindingKeys::MstpNetClash,
+             Indexes(all),
+             FindingTexts::MstpNetClash,
+             {std::to_string(net), JoinTexts(Labels(mstpSide)),
+              JoinTexts({portNames.begin(), portNames.end()}), JoinTexts(Labels(lanSide))}});
     }
 }
 

@@ -45,9 +45,9 @@ inline constexpr const char* MstpMacRange = "mstp-mac-range";
 inline constexpr const char* MstpMaxMasterLow = "mstp-max-master-low";
 // Every key, in the order the checks run.
 inline constexpr const char* All[] = {
-    AddressConflict, HiddenDuplicate,   ForeignSubnet,     GatewayOutsideSubnet, GatewayMissing,
-    FoundTwice,      BacnetNetInvalid,  BacnetNetTwoPorts, MstpNetShared,        MstpNetClash,
-    BipNetSplit,     MstpMacRange,      MstpMaxMasterLow,
+    AddressConflict, HiddenDuplicate,  ForeignSubnet,     GatewayOutsideSubnet, GatewayMissing,
+    FoundTwice,      BacnetNetInvalid, BacnetNetTwoPorts, MstpNetShared,        MstpNetClash,
+    BipNetSplit,     MstpMacRange,     MstpMaxMasterLow,
 };
 } // namespace FindingKeys
 

@@ -9,8 +9,9 @@
 
 namespace {
 
-const TInterfaceNetwork* NetworkOf(const std::unordered_map<std::uint32_t, TInterfaceNetwork>& index,
-                                   std::uint32_t address) {
+const TInterfaceNetwork*
+NetworkOf(const std::unordered_map<std::uint32_t, TInterfaceNetwork>& index,
+          std::uint32_t address) {
     const auto found = index.find(address);
     return found == index.end() ? nullptr : &found->second;
 }
@@ -138,14 +139,14 @@ void CheckForeignSubnets(const TCheckInput& input, std::vector<TFinding>& findin
             }
         }
         if (outside && !reachable) {
-            findings.push_back({TSeverity::Warning,
-                                FindingKeys::ForeignSubnet,
-                                {i},
-                                FindingTexts::ForeignSubnet,
-                                {DeviceLabel(entry),
-                                 SubnetText(address, DeviceMask(entry, outside->Netmask)),
-                                 SubnetText(outside->Address, outside->Netmask),
-                                 AddressToText(outside->Address)}});
+            findings.push_back(
+                {TSeverity::Warning,
+                 FindingKeys::ForeignSubnet,
+                 {i},
+                 FindingTexts::ForeignSubnet,
+                 {DeviceLabel(entry), SubnetText(address, DeviceMask(entry, outside->Netmask)),
+                  SubnetText(outside->Address, outside->Netmask),
+                  AddressToText(outside->Address)}});
         }
     }
 }
@@ -178,18 +179,19 @@ void CheckFoundTwice(const TCheckInput& input, std::vector<TFinding>& findings) 
         // devices that the list mistakes for one (CheckHiddenDuplicates).
         for (std::size_t a = 0; a < sightings.size(); ++a) {
             const TInterfaceNetwork* first = NetworkOf(networks, sightings[a].Interface);
-            const auto second = std::find_if(
-                sightings.begin() + static_cast<std::ptrdiff_t>(a) + 1, sightings.end(),
-                [&](const TSighting& other) {
-                    if (other.Mac != sightings[a].Mac ||
-                        other.Interface == sightings[a].Interface) {
-                        return false;
-                    }
-                    const TInterfaceNetwork* network = NetworkOf(networks, other.Interface);
-                    // Two addresses of one adapter both reaching a device is normal.
-                    return !first || !network || first->Adapter == 0 ||
-                           first->Adapter != network->Adapter;
-                });
+            const auto second = std::find_if(sightings.begin() + static_cast<std::ptrdiff_t>(a) + 1,
+                                             sightings.end(), [&](const TSighting& other) {
+                                                 if (other.Mac != sightings[a].Mac ||
+                                                     other.Interface == sightings[a].Interface) {
+                                                     return false;
+                                                 }
+                                                 const TInterfaceNetwork* network =
+                                                     NetworkOf(networks, other.Interface);
+                                                 // Two addresses of one adapter both reaching a
+                                                 // device is normal.
+                                                 return !first || !network || first->Adapter == 0 ||
+                                                        first->Adapter != network->Adapter;
+                                             });
             if (second != sightings.end()) {
                 findings.push_back({TSeverity::Warning,
                                     FindingKeys::FoundTwice,
@@ -211,8 +213,9 @@ void CheckHiddenDuplicates(const TCheckInput& input, std::vector<TFinding>& find
             continue;
         }
         const TSighting& first = sightings.front();
-        const auto other = std::find_if(sightings.begin(), sightings.end(),
-                                        [&first](const TSighting& s) { return s.Mac != first.Mac; });
+        const auto other =
+            std::find_if(sightings.begin(), sightings.end(),
+                         [&first](const TSighting& s) { return s.Mac != first.Mac; });
         if (other != sightings.end()) {
             findings.push_back({TSeverity::Error,
                                 FindingKeys::HiddenDuplicate,

@@ -61,9 +61,8 @@ std::vector<TInterfaceNetwork> InterfaceNetworks(const std::vector<std::string>&
     std::vector<TInterfaceNetwork> networks;
     for (const std::string& text : interfaces) {
         const std::uint32_t address = TextToAddress(text);
-        const auto local = std::find_if(locals.begin(), locals.end(), [address](const auto& l) {
-            return l.Address == address;
-        });
+        const auto local = std::find_if(locals.begin(), locals.end(),
+                                        [address](const auto& l) { return l.Address == address; });
         if (local != locals.end()) {
             networks.push_back({address, local->Netmask, local->InterfaceIndex});
         }

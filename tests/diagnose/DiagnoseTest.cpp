@@ -1,6 +1,7 @@
+#include "diagnose/Diagnose.h"
+
 #include "diagnose/Checks.h"
 #include "diagnose/DeviceFacts.h"
-#include "diagnose/Diagnose.h"
 #include "search/Ipadr.h"
 
 #include <gtest/gtest.h>
@@ -167,9 +168,7 @@ const TCheckCase kCases[] = {
     {"OneMacTwoAdaptersIsFoundTwiceNotConflict",
      [](TScene& s) { s.Seen(s.Add(Gateway(1)), kLanB); },
      {{K::FoundTwice, {0}}}},
-    {"TwoAddressesOfOneAdapterAreNormal",
-     [](TScene& s) { s.Seen(s.Add(Gateway(1)), kLanA2); },
-     {}},
+    {"TwoAddressesOfOneAdapterAreNormal", [](TScene& s) { s.Seen(s.Add(Gateway(1)), kLanA2); }, {}},
     // Foreign subnet.
     {"GatewayInOtherSubnet",
      [](TScene& s) {

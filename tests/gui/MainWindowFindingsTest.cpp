@@ -45,7 +45,8 @@ void MainWindowFindingsTest::init() {
     fixture_->Deliver(thread, router);
     fixture_->Deliver(thread, GatewayRecord(4, "Pumps", Ip(10, 77, 1, 40)));
     QVERIFY(Summary());
-    QTRY_COMPARE(Summary()->text(), QStringLiteral("4 devices on 0 interfaces: 1 errors, 1 warnings"));
+    QTRY_COMPARE(Summary()->text(),
+                 QStringLiteral("4 devices on 0 interfaces: 1 errors, 1 warnings"));
 }
 
 void MainWindowFindingsTest::rowsShowTheWorstMarkAndTheirMessages() {

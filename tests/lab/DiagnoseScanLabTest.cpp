@@ -72,9 +72,8 @@ protected:
 
     static void Start(DevsimProcess& simulator, const char* place, const char* file) {
         std::string error;
-        ASSERT_TRUE(simulator.Start(LabValue(place),
-                                    {"--config", std::string(ZELMO_DIAGNOSE_DIR "/") + file},
-                                    error))
+        ASSERT_TRUE(simulator.Start(
+            LabValue(place), {"--config", std::string(ZELMO_DIAGNOSE_DIR "/") + file}, error))
             << error;
     }
 

@@ -19,15 +19,14 @@ constexpr int MacColumn = 3;
 
 // Rows whose devices have an error, or only warnings, in the network of docs/diagnose;
 // the two modules of one serial number are one row with the MAC of the first to answer.
-const QSet<QString> ErrorMacs = {
-    "02:5A:01:00:01:01", "02:5A:01:00:01:02", "02:5A:02:00:01:01", "02:5A:02:00:01:02",
-    "02:5A:01:00:01:05", "02:5A:03:00:01:01", "02:5A:03:00:01:02", "02:5A:03:00:01:05",
-    "02:5A:03:00:01:06", "02:5A:03:00:02:01", "02:5A:03:00:02:02"};
-const QSet<QString> WarningMacs = {"02:5A:01:00:01:03", "02:5A:01:00:01:04",
-                                   "02:5A:01:00:03:01", "02:5A:03:00:01:03",
-                                   "02:5A:03:00:01:04", "02:5A:03:00:01:07",
+const QSet<QString> ErrorMacs = {"02:5A:01:00:01:01", "02:5A:01:00:01:02", "02:5A:02:00:01:01",
+                                 "02:5A:02:00:01:02", "02:5A:01:00:01:05", "02:5A:03:00:01:01",
+                                 "02:5A:03:00:01:02", "02:5A:03:00:01:05", "02:5A:03:00:01:06",
+                                 "02:5A:03:00:02:01", "02:5A:03:00:02:02"};
+const QSet<QString> WarningMacs = {"02:5A:01:00:01:03", "02:5A:01:00:01:04", "02:5A:01:00:03:01",
+                                   "02:5A:03:00:01:03", "02:5A:03:00:01:04", "02:5A:03:00:01:07",
                                    "02:5A:03:00:01:08"};
-const QSet<QString> Keys = {"address-conflict",  "hidden-duplicate",     "gateway-missing",
+const QSet<QString> Keys = {"address-conflict",   "hidden-duplicate",     "gateway-missing",
                             "bacnet-net-invalid", "bacnet-net-two-ports", "mstp-net-clash",
                             "bip-net-split",      "foreign-subnet",       "gateway-outside-subnet",
                             "found-twice",        "mstp-net-shared",      "mstp-mac-range",
@@ -66,8 +65,8 @@ private:
 
 void DiagnoseWindowLabTest::Start(DevsimProcess& simulator, const char* place, const char* file) {
     std::string error;
-    QVERIFY2(simulator.Start(LabValue(place), {"--config", std::string(ZELMO_DIAGNOSE_DIR "/") + file},
-                             error),
+    QVERIFY2(simulator.Start(LabValue(place),
+                             {"--config", std::string(ZELMO_DIAGNOSE_DIR "/") + file}, error),
              error.c_str());
 }
 
