@@ -20,7 +20,6 @@ namespace {
 constexpr int FindingsDelayMs = 100;
 // Where a row keeps the mark it shows: 0 none, else 1 + TSeverity.
 constexpr int MarkRole = Qt::UserRole + 1;
-constexpr int ListColumns = 4;
 
 int MarkCode(std::optional<TSeverity> mark) {
     return mark ? 1 + static_cast<int>(*mark) : 0;
@@ -73,17 +72,11 @@ void TFormVIRoduviMain::MarkRows() {
             continue;
         }
         const std::optional<TSeverity> mark = diagnosis_.Worst(index);
-        // Only rows whose mark or messages changed are touched, so that a list of
-        // thousands is not redrawn for every run of the checks.
+        // Only rows whose mark changed are touched, so that a list of thousands is
+        // not redrawn for every run of the checks; their tooltips follow by themselves.
         if (item->data(0, MarkRole).toInt() != MarkCode(mark)) {
             item->setData(0, MarkRole, MarkCode(mark));
             item->setIcon(0, RowImage(DeviceRow(*entry).Image, mark));
-        }
-        const QString tip = mark ? DeviceFindingsText(index) : QString();
-        if (item->toolTip(0) != tip) {
-            for (int column = 0; column < ListColumns; ++column) {
-                item->setToolTip(column, tip);
-            }
         }
     }
 }

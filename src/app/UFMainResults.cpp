@@ -1,3 +1,4 @@
+#include "app/DeviceRowItem.h"
 #include "app/FeedbackTexts.h"
 #include "app/RowImages.h"
 #include "app/Str.h"
@@ -55,7 +56,10 @@ void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
 
 void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     const TDeviceRow row = DeviceRow(entry);
-    auto* item = new QTreeWidgetItem;
+    auto* item = new TDeviceRowItem([this](const QTreeWidgetItem& row) {
+        return DeviceFindingsText(
+            ListView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(&row)));
+    });
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
     item->setText(0, AnsiQ(row.Device));
     item->setText(NameColumn, AnsiQ(row.Name));
