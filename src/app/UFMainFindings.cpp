@@ -13,11 +13,18 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 // How long after a change of the list the findings are computed again: a burst of
 // answers costs one run of the checks per period, not one per answer.
 constexpr int FindingsDelayMs = 100;
+// A long list waits this many times as long as its last run of the checks took, so
+// that the checks never take more than a small share of the window's time while
+// thousands of answers arrive.
+constexpr int FindingsShare = 5;
 // Where a row keeps the mark it shows: 0 none, else 1 + TSeverity.
 constexpr int MarkRole = Qt::UserRole + 1;
 
@@ -55,6 +62,7 @@ void TFormVIRoduviMain::FindingsDue() {
 
 void TFormVIRoduviMain::UpdateFindings() {
     findingsDue_->stop();
+    const auto start = std::chrono::steady_clock::now();
     diagnosis_ = Diagnose(Devices, sightings_, networks_);
     MarkRows();
     ShowFindingsSummary();
@@ -62,6 +70,10 @@ void TFormVIRoduviMain::UpdateFindings() {
     if (diagnostics_) {
         diagnostics_->ShowFindings(diagnosis_, Devices);
     }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    findingsDue_->setInterval(
+        std::max(FindingsDelayMs, static_cast<int>(took.count()) * FindingsShare));
 }
 
 void TFormVIRoduviMain::MarkRows() {
