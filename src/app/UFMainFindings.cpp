@@ -43,9 +43,10 @@ void TFormVIRoduviMain::CreateDiagnostics() {
     diagnosticsSummary_ = Named(new QPushButton(this), "ButtonDiagnostics");
     diagnosticsSummary_->setFlat(true);
     diagnosticsSummary_->setCursor(Qt::PointingHandCursor);
+    const int barHeight = statusBar()->sizeHint().height();
     statusBar()->addPermanentWidget(diagnosticsSummary_);
-    // The bar is added below the designed client area, which keeps its size.
-    resize(width(), height() + statusBar()->sizeHint().height());
+    // A taller bar takes its room below the designed client area, which keeps its size.
+    resize(width(), height() + statusBar()->sizeHint().height() - barHeight);
     connect(diagnosticsSummary_, &QPushButton::clicked, this, &TFormVIRoduviMain::OpenDiagnostics);
 
     mDiagnostics_ = Named(new QAction(PopupMenu1), "mDiagnostics");
