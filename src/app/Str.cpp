@@ -1,6 +1,8 @@
 #include "app/Str.h"
 
+#include "app/DiagnosticsTexts.h"
 #include "app/FeedbackTexts.h"
+#include "diagnose/FindingTexts.h"
 #include "support/Ansi.h"
 #include "support/Func.h"
 
@@ -112,6 +114,27 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {130, "The command could not be sealed: nothing was sent."},
     {131, "The search on %1 stopped after an error; the other interfaces go on searching. The "
           "log has the details."},
+    {FindingTexts::AddressConflict.Key, FindingTexts::AddressConflict.English},
+    {FindingTexts::ForeignSubnet.Key, FindingTexts::ForeignSubnet.English},
+    {FindingTexts::GatewayOutsideSubnet.Key, FindingTexts::GatewayOutsideSubnet.English},
+    {FindingTexts::GatewayMissing.Key, FindingTexts::GatewayMissing.English},
+    {FindingTexts::FoundTwice.Key, FindingTexts::FoundTwice.English},
+    {FindingTexts::BacnetNetInvalid.Key, FindingTexts::BacnetNetInvalid.English},
+    {FindingTexts::BacnetNetTwoPorts.Key, FindingTexts::BacnetNetTwoPorts.English},
+    {FindingTexts::MstpNetShared.Key, FindingTexts::MstpNetShared.English},
+    {FindingTexts::MstpNetClash.Key, FindingTexts::MstpNetClash.English},
+    {FindingTexts::BipNetSplit.Key, FindingTexts::BipNetSplit.English},
+    {FindingTexts::MstpMacRange.Key, FindingTexts::MstpMacRange.English},
+    {FindingTexts::MstpMaxMasterLow.Key, FindingTexts::MstpMaxMasterLow.English},
+    {FindingTexts::HiddenDuplicate.Key, FindingTexts::HiddenDuplicate.English},
+    DiagnosticsTexts::Title,
+    DiagnosticsTexts::Summary,
+    DiagnosticsTexts::Error,
+    DiagnosticsTexts::Warning,
+    DiagnosticsTexts::Findings,
+    DiagnosticsTexts::SeverityHeader,
+    DiagnosticsTexts::KeyHeader,
+    DiagnosticsTexts::MessageHeader,
     {200, "The server sent the request on to an address without https"},
 };
 

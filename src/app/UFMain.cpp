@@ -72,9 +72,11 @@ void TFormVIRoduviMain::PumpHandOvers() {
 }
 
 TMainWindowServices SystemServices() {
-    return {[] { return EnumerateInterfaces(); },
-            [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &OpenWithDesktop,
-            QCoreApplication::applicationDirPath()};
+    return {
+        [] { return EnumerateInterfaces(); },
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &OpenWithDesktop,
+        QCoreApplication::applicationDirPath(),
+        [](const std::vector<std::string>& interfaces) { return InterfaceNetworks(interfaces); }};
 }
 
 TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
@@ -100,6 +102,7 @@ TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
     // Without a server of its own the entry would only ever fail.
     mCheckUpdate->setVisible(UpdateServerConfigured(ProgramFolder()));
     connect(mCheckUpdate, &QAction::triggered, this, &TFormVIRoduviMain::mCheckUpdateClick);
+    CreateDiagnostics();
     DataFolder = GetDataFolder(ProgramName);
     PageControl1->setCurrentIndex(0);
     // Sees every key press of the window's controls before they do.
@@ -125,6 +128,9 @@ void TFormVIRoduviMain::FormCreate() {
     ListLanguageFiles();
     BuildLanguageMenu();
     Interfaces = services_.EnumerateInterfaces();
+    if (services_.InterfaceNetworks) {
+        networks_ = services_.InterfaceNetworks(Interfaces);
+    }
     ShowSelectedDevice();
     for (const std::string& address : Interfaces) {
         Threads.AddThread(address);

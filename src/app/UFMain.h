@@ -1,10 +1,14 @@
 #pragma once
 
+#include "diagnose/Diagnose.h"
+#include "diagnose/Sightings.h"
 #include "search/FoundDeviceList.h"
+#include "search/LocalInterfaces.h"
 #include "search/MainThreadQueue.h"
 #include "search/VIRoduviThreadList.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -31,6 +35,7 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+class TFormDiagnostics;
 class TRadioGroup;
 struct ConfigResult;
 struct LANGUAGE_TEXT;
@@ -46,6 +51,10 @@ struct TMainWindowServices {
     std::function<bool(const QString& file)> OpenInstaller;
     // The program folder, which holds the "Lng" folder of language files.
     QString ProgramFolder;
+    // The subnet and adapter of each searched address, for the field diagnostics;
+    // none: the checks that need them find nothing.
+    std::function<std::vector<TInterfaceNetwork>(const std::vector<std::string>&)>
+        InterfaceNetworks;
 };
 
 // The machine's interfaces, the desktop's browser and the executable's folder.
@@ -346,6 +355,19 @@ private:
 
     // The device list's panel, as designed; the user moves the splitter.
     static constexpr int PanelMainWidth = 537;
+    // Field diagnostics (UFMainFindings.cpp): the findings follow every change of the
+    // list, at most a few times a second while answers pour in.
+    void CreateDiagnostics();
+    void FindingsDue();
+    void UpdateFindings();
+    void MarkRows();
+    void ShowFindingsSummary();
+    void ShowDeviceFindings();
+    // The findings of the device at index, one per line with its severity; empty when
+    // it has none.
+    QString DeviceFindingsText(int index) const;
+    void OpenDiagnostics();
+    void SelectDeviceRow(int index);
 
     TMainWindowServices services_;
     // The tab sheets in their designed order.
@@ -361,6 +383,15 @@ private:
     // Ticks until the search is repeated after a command that needs no restart; 0
     // means idle.
     std::int32_t searchAgain_ = 0;
+    TAnswerSightings sightings_;
+    std::vector<TInterfaceNetwork> networks_;
+    TDiagnosis diagnosis_;
+    QTimer* findingsDue_ = nullptr;
+    QPushButton* diagnosticsSummary_ = nullptr;
+    QAction* mDiagnostics_ = nullptr;
+    QLabel* findings_ = nullptr;
+    QLabel* findingsDrav_ = nullptr;
+    QPointer<TFormDiagnostics> diagnostics_;
     QActionGroup* languageGroup_ = nullptr;
     QTimer* listDrawing_ = nullptr;
     // Hand-overs run so far.

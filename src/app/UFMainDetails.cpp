@@ -138,6 +138,7 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
         shownEntry_ = device;
         shownCopy_ = *device;
     }
+    ShowDeviceFindings();
     // The tab left open for the previous device may be one this family lacks, or one
     // of another meaning: a device of another family opens on its Info tab.
     const int family = device->DeviceType == dtRouterSC ? dtRouter : device->DeviceType;

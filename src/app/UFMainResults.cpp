@@ -1,8 +1,9 @@
 #include "app/DevicePages.h"
+#include "app/DeviceRowItem.h"
 #include "app/FeedbackTexts.h"
+#include "app/RowImages.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
-#include "dialogs/Pictures.h"
 #include "dialogs/TellUser.h"
 #include "search/DeviceAnswers.h"
 
@@ -10,7 +11,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -18,13 +18,6 @@ namespace {
 constexpr int NameColumn = 1;
 constexpr int IpColumn = 2;
 constexpr int MacColumn = 3;
-
-// The small images of the device list, by the image index of a row.
-QIcon RowImage(int image) {
-    static const QIcon images[] = {PictureIcon(TPicture::Gateway), PictureIcon(TPicture::IoModule),
-                                   PictureIcon(TPicture::Router)};
-    return image >= 0 && image < static_cast<int>(std::size(images)) ? images[image] : QIcon();
-}
 
 } // namespace
 
@@ -40,6 +33,10 @@ void TFormVIRoduviMain::SearchFailed(const TVIRoduviThread& thread) {
 
 void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
     const TAnswerResult result = ApplyAnswer(Devices, thread);
+    if (result.Entry) {
+        sightings_.Record(result.Entry, thread);
+        FindingsDue();
+    }
     switch (result.Outcome) {
     case TAnswerOutcome::Added:
         AddDeviceRow(*result.Entry);
@@ -60,7 +57,10 @@ void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
 
 void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     const TDeviceRow row = DeviceRow(entry);
-    auto* item = new QTreeWidgetItem;
+    auto* item = new TDeviceRowItem([this](const QTreeWidgetItem& row) {
+        return DeviceFindingsText(
+            ListView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(&row)));
+    });
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
     item->setText(0, AnsiQ(row.Device));
     item->setText(NameColumn, AnsiQ(row.Name));
@@ -121,6 +121,8 @@ FOUND_DEVICE* TFormVIRoduviMain::SelectedDevice() const {
 
 void TFormVIRoduviMain::mClearClick() {
     Devices.Clear();
+    sightings_.Clear();
     ListView1->clear();
     ShowSelectedDevice();
+    UpdateFindings();
 }

@@ -185,6 +185,10 @@ void StrTest::keyTableCoversEveryKey() {
     QVERIFY(std::is_sorted(
         texts.begin(), texts.end(),
         [](const LANGUAGE_TEXT& a, const LANGUAGE_TEXT& b) { return a.Key < b.Key; }));
+    // The field diagnostics' texts.
+    for (int key = 140; key <= 160; ++key) {
+        QCOMPARE(keys.count(key), 1U);
+    }
 }
 
 // Every language file beside the program gives a text for every key, and nothing else.

@@ -33,6 +33,8 @@ struct TScanOptions {
     std::string Password;
     // How long commands have to take effect before the search is repeated.
     double WaitAfterSeconds = 3;
+    // Print the findings of the field diagnostics after the list.
+    bool Check = false;
 };
 
 // Exit codes of the scanner.
@@ -41,6 +43,8 @@ inline constexpr int ScanExitOk = 0;
 // stopped on an error.
 inline constexpr int ScanExitCommandFailed = 1;
 inline constexpr int ScanExitBadArguments = 2;
+// With --check: the diagnostics found at least one error.
+inline constexpr int ScanExitCheckErrors = 3;
 
 // Reads the command line into options. Returns nullopt when the scan is to run;
 // otherwise the exit code, after writing the help text to out (ScanExitOk) or a

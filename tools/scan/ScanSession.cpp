@@ -24,6 +24,9 @@ bool TScanSession::ListenUntil(const std::function<bool()>& done,
 
 void TScanSession::Handle(TVIRoduviThread& thread) {
     const TAnswerResult result = ApplyAnswer(devices_, thread);
+    if (result.Entry) {
+        sightings_.Record(result.Entry, thread);
+    }
     if (result.Outcome == TAnswerOutcome::PasswordRefused) {
         refused_.insert(result.Entry);
     }

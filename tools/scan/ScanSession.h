@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagnose/Sightings.h"
 #include "search/FoundDeviceList.h"
 #include "search/MainThreadQueue.h"
 #include "search/VIRoduviThreadList.h"
@@ -34,6 +35,8 @@ public:
     bool PasswordRefused(const FOUND_DEVICE* entry) const { return refused_.count(entry) != 0; }
     // "ADDRESS: REASON" of every search thread whose search ended on an error.
     const std::vector<std::string>& Failures() const { return failures_; }
+    // Every distinct answer behind the entries.
+    const TAnswerSightings& Sightings() const { return sightings_; }
 
 private:
     void Handle(TVIRoduviThread& thread);
@@ -42,6 +45,7 @@ private:
     FOUND_DEVICE_LIST devices_;
     std::set<const FOUND_DEVICE*> refused_;
     std::vector<std::string> failures_;
+    TAnswerSightings sightings_;
     // Last, so that the threads stop while the list they fill still exists.
     TVIRoduviThreadList threads_;
 };
