@@ -135,7 +135,7 @@ class WindowProbePlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "WindowProbe.json")
 
 public:
-    QObject* create(const QString& key, const QString& /*specification*/) override {
+    QObject* create(const QString& key, const QString&) override {
         return key.compare(QStringLiteral("zelmoprobe"), Qt::CaseInsensitive) == 0 ? new WindowProbe
                                                                                    : nullptr;
     }
