@@ -16,7 +16,7 @@ file(MAKE_DIRECTORY ${ZELMO_TEST_TMP})
 
 function(_zelmo_test_env name)
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "XDG_DATA_HOME=${ZELMO_TEST_TMP}/${name}/data;ZELMO_TEST_TMP=${ZELMO_TEST_TMP}/${name};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        ENVIRONMENT "XDG_DATA_HOME=${ZELMO_TEST_TMP}/${name}/data;ZELMO_TEST_TMP=${ZELMO_TEST_TMP}/${name};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1"
         TIMEOUT 300)
 endfunction()
 

@@ -162,8 +162,8 @@ bool DeviceRowMatches(const TDeviceRowTexts& texts, const QString& filter) {
     return false;
 }
 
-TDeviceListItem::TDeviceListItem(FOUND_DEVICE& device)
-    : device_(device), keys_(DeviceRowKeys(texts_)) {
+TDeviceListItem::TDeviceListItem(FOUND_DEVICE& device, TToolTip toolTip)
+    : device_(device), toolTip_(std::move(toolTip)), keys_(DeviceRowKeys(texts_)) {
     setData(FamilyColumn, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&device)));
     Refresh();
 }
@@ -191,4 +191,9 @@ bool TDeviceListItem::Less(int column, const TDeviceListItem& other) const {
 bool TDeviceListItem::operator<(const QTreeWidgetItem& other) const {
     const int column = treeWidget() ? treeWidget()->sortColumn() : FamilyColumn;
     return Less(column, static_cast<const TDeviceListItem&>(other));
+}
+
+QVariant TDeviceListItem::data(int column, int role) const {
+    return role == Qt::ToolTipRole && toolTip_ ? QVariant(toolTip_(device_))
+                                                : QTreeWidgetItem::data(column, role);
 }

@@ -6,6 +6,7 @@
 #include <QTreeWidgetItem>
 
 #include <cstdint>
+#include <functional>
 
 // One row of the device list: the device it shows, and what it is sorted and found by.
 
@@ -53,9 +54,13 @@ bool DeviceRowLess(int column, const TDeviceRowKeys& a, const TDeviceRowKeys& b)
 // the row's family, name, IP, MAC, location or serial number.
 bool DeviceRowMatches(const TDeviceRowTexts& texts, const QString& filter);
 
+// A row's tooltip is made when it is asked for: the findings of thousands of rows then
+// cost nothing until the user points at one of them.
 class TDeviceListItem : public QTreeWidgetItem {
 public:
-    explicit TDeviceListItem(FOUND_DEVICE& device);
+    using TToolTip = std::function<QString(const FOUND_DEVICE& device)>;
+
+    explicit TDeviceListItem(FOUND_DEVICE& device, TToolTip toolTip = {});
 
     FOUND_DEVICE& Device() const { return device_; }
     const TDeviceRowTexts& Texts() const { return texts_; }
@@ -66,9 +71,11 @@ public:
     bool Less(int column, const TDeviceListItem& other) const;
     // By the column the list's header shows as sorted.
     bool operator<(const QTreeWidgetItem& other) const override;
+    QVariant data(int column, int role) const override;
 
 private:
     FOUND_DEVICE& device_;
+    TToolTip toolTip_;
     TDeviceRowTexts texts_;
     TDeviceRowKeys keys_;
 };

@@ -30,3 +30,10 @@ std::optional<std::uint32_t> DeviceCurrentAddress(const FOUND_DEVICE& device);
 // The device's web page at address: "http://a.b.c.d/". The Windows shell also took
 // "http:\a.b.c.d", which is no URL for the desktop's browser here.
 std::string DeviceWebUrl(std::uint32_t address);
+
+// True when now holds the same answer record of its family as shown, the copy of the
+// device the pages were filled from, so that redrawing the pages would change nothing
+// but throw away what the user has typed. Router records are compared without the
+// command status and the command token, which the pages do not show. False for I/O
+// modules and other families.
+bool SameShownRecord(const FOUND_DEVICE& shown, const FOUND_DEVICE& now);

@@ -1,6 +1,8 @@
 #include "app/Str.h"
 
+#include "app/DiagnosticsTexts.h"
 #include "app/FeedbackTexts.h"
+#include "diagnose/FindingTexts.h"
 #include "support/Ansi.h"
 #include "support/Func.h"
 
@@ -93,6 +95,11 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {73, "Wrong IP address ! Try again..."},
     {74, "Clear"},
     {75, "TCP port"},
+    {76, "Cancel"},
+    {77, "A name takes up to 18 characters, Western European letters only ! Try again..."},
+    {78, "The Modbus timeout takes 1 to 5000 ms ! Try again..."},
+    {79, "Device:"},
+    {80, "No web browser could open the device's web page:"},
     LogSwitchText,
     SearchingText,
     NoInterfaceText,
@@ -107,6 +114,27 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {130, "The command could not be sealed: nothing was sent."},
     {131, "The search on %1 stopped after an error; the other interfaces go on searching. The "
           "log has the details."},
+    {FindingTexts::AddressConflict.Key, FindingTexts::AddressConflict.English},
+    {FindingTexts::ForeignSubnet.Key, FindingTexts::ForeignSubnet.English},
+    {FindingTexts::GatewayOutsideSubnet.Key, FindingTexts::GatewayOutsideSubnet.English},
+    {FindingTexts::GatewayMissing.Key, FindingTexts::GatewayMissing.English},
+    {FindingTexts::FoundTwice.Key, FindingTexts::FoundTwice.English},
+    {FindingTexts::BacnetNetInvalid.Key, FindingTexts::BacnetNetInvalid.English},
+    {FindingTexts::BacnetNetTwoPorts.Key, FindingTexts::BacnetNetTwoPorts.English},
+    {FindingTexts::MstpNetShared.Key, FindingTexts::MstpNetShared.English},
+    {FindingTexts::MstpNetClash.Key, FindingTexts::MstpNetClash.English},
+    {FindingTexts::BipNetSplit.Key, FindingTexts::BipNetSplit.English},
+    {FindingTexts::MstpMacRange.Key, FindingTexts::MstpMacRange.English},
+    {FindingTexts::MstpMaxMasterLow.Key, FindingTexts::MstpMaxMasterLow.English},
+    {FindingTexts::HiddenDuplicate.Key, FindingTexts::HiddenDuplicate.English},
+    DiagnosticsTexts::Title,
+    DiagnosticsTexts::Summary,
+    DiagnosticsTexts::Error,
+    DiagnosticsTexts::Warning,
+    DiagnosticsTexts::Findings,
+    DiagnosticsTexts::SeverityHeader,
+    DiagnosticsTexts::KeyHeader,
+    DiagnosticsTexts::MessageHeader,
     {180, "%1 of %2"},
     {181, "Export list ..."},
     {182, "Filter"},

@@ -3,6 +3,7 @@
 #include "app/DevicePages.h"
 #include "app/Str.h"
 #include "dialogs/QtWindows.h"
+#include "dialogs/TellUser.h"
 #include "dialogs/UFAbout.h"
 #include "dialogs/UFViewText.h"
 #include "search/LocalInterfaces.h"
@@ -72,9 +73,11 @@ void TFormVIRoduviMain::PumpHandOvers() {
 }
 
 TMainWindowServices SystemServices() {
-    return {[] { return EnumerateInterfaces(); },
-            [](const QUrl& url) { QDesktopServices::openUrl(url); }, &OpenWithDesktop,
-            QCoreApplication::applicationDirPath()};
+    return {
+        [] { return EnumerateInterfaces(); },
+        [](const QUrl& url) { return QDesktopServices::openUrl(url); }, &OpenWithDesktop,
+        QCoreApplication::applicationDirPath(),
+        [](const std::vector<std::string>& interfaces) { return InterfaceNetworks(interfaces); }};
 }
 
 TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
@@ -101,6 +104,7 @@ TFormVIRoduviMain::TFormVIRoduviMain(TMainWindowServices services)
     mCheckUpdate->setVisible(UpdateServerConfigured(ProgramFolder()));
     connect(mCheckUpdate, &QAction::triggered, this, &TFormVIRoduviMain::mCheckUpdateClick);
     ConnectListEvents();
+    CreateDiagnostics();
     DataFolder = GetDataFolder(ProgramName);
     PageControl1->setCurrentIndex(0);
     // Sees every key press of the window's controls before they do.
@@ -127,6 +131,9 @@ void TFormVIRoduviMain::FormCreate() {
     BuildLanguageMenu();
     ReadListSort();
     Interfaces = services_.EnumerateInterfaces();
+    if (services_.InterfaceNetworks) {
+        networks_ = services_.InterfaceNetworks(Interfaces);
+    }
     ShowSelectedDevice();
     for (const std::string& address : Interfaces) {
         Threads.AddThread(address);
@@ -183,6 +190,11 @@ void TFormVIRoduviMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormVIRoduviMain::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
+        (watched == ListView1 || watched == ListView1->viewport())) {
+        // A new selection by the user: a locked gateway may ask again.
+        refusedGateway_ = nullptr;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto* widget = qobject_cast<QWidget*>(watched);
@@ -270,7 +282,9 @@ void TFormVIRoduviMain::OpenLogViewer() {
 }
 
 void TFormVIRoduviMain::Timer1Timer() {
-    if (CountDown(RestartCountdown)) {
+    const bool restarted = CountDown(RestartCountdown);
+    const bool commandSent = CountDown(searchAgain_);
+    if (restarted || commandSent) {
         StartSearch();
     } else {
         SayRestartTick();
@@ -289,6 +303,10 @@ void TFormVIRoduviMain::OpenDeviceWebPage() {
         return;
     }
     if (const auto address = DeviceCurrentAddress(*device)) {
-        services_.OpenUrl(QUrl(QString::fromStdString(DeviceWebUrl(*address))));
+        const QUrl url(QString::fromStdString(DeviceWebUrl(*address)));
+        if (!services_.OpenUrl(url)) {
+            TellUser(this, TranslateQ(80, "No web browser could open the device's web page:") +
+                               QLatin1Char('\n') + url.toString());
+        }
     }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "diagnose/Diagnose.h"
+#include "diagnose/Sightings.h"
 #include "search/FoundDeviceList.h"
+#include "search/LocalInterfaces.h"
 #include "search/MainThreadQueue.h"
 #include "search/VIRoduviThreadList.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -33,6 +37,7 @@ class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class TDeviceListItem;
+class TFormDiagnostics;
 class TRadioGroup;
 struct ConfigResult;
 struct LANGUAGE_TEXT;
@@ -42,12 +47,16 @@ struct TMainWindowServices {
     // The local IPv4 addresses to search on, one search thread each (and their log
     // lines).
     std::function<std::vector<std::string>()> EnumerateInterfaces;
-    // Opens a device's web page in the user's browser.
-    std::function<void(const QUrl&)> OpenUrl;
+    // Opens a device's web page in the user's browser; false when no browser took it.
+    std::function<bool(const QUrl&)> OpenUrl;
     // Hands a downloaded installer to the desktop's opener; true when it started.
     std::function<bool(const QString& file)> OpenInstaller;
     // The program folder, which holds the "Lng" folder of language files.
     QString ProgramFolder;
+    // The subnet and adapter of each searched address, for the field diagnostics;
+    // none: the checks that need them find nothing.
+    std::function<std::vector<TInterfaceNetwork>(const std::vector<std::string>&)>
+        InterfaceNetworks;
 };
 
 // The machine's interfaces, the desktop's browser and the executable's folder.
@@ -96,7 +105,8 @@ public:
     void LabelCurIPClick();
     // Ctrl+Shift+L: replaces an open log viewer by a new one on the log file.
     void OpenLogViewer();
-    // One tick of the restart countdown: StartSearch when it has just reached 0.
+    // One tick of the restart countdown and of the search after a command:
+    // StartSearch when either has just reached 0.
     void Timer1Timer();
 
     // Takes one recognised answer of a search thread into the list (new row or refreshed
@@ -110,9 +120,10 @@ public:
     // password the first time that gateway is shown. Does nothing while the password
     // prompt is open.
     void ShowSelectedDevice();
-    // Asks the user for a password in the modal prompt over owner and returns its
-    // stored form (EncodePassword of the text typed).
-    std::string AskRouterPassword(QWidget* owner);
+    // Asks the user for device's password in the modal prompt over owner and returns
+    // its stored form (EncodePassword of the text typed); nullopt when the user
+    // cancelled the prompt.
+    std::optional<std::string> AskRouterPassword(QWidget* owner, const FOUND_DEVICE& device);
 
     // Language menu.
     void ListLanguageFiles();
@@ -279,6 +290,7 @@ private:
     void CreateInfoPages();
     void CreateGatewayPages();
     void CreateRouterPages();
+    void LimitNameEdits();
     void ConnectEvents();
     void ConnectConfigEvents();
     // Sets every caption of the key table: the designed texts, or the language's.
@@ -325,7 +337,7 @@ private:
     // The password jumper's state, in the current language.
     void ShowJumper(const GatewayInfo& record);
     void DeselectDevice();
-    // Shows the page control with exactly the tabs of pages.
+    // Shows the page control with exactly the tabs of pages, in the designed order.
     void ShowTabs(std::initializer_list<QWidget*> pages);
 
     void OpenDeviceWebPage();
@@ -377,8 +389,43 @@ private:
 
     // The device list's panel, as designed; the user moves the splitter.
     static constexpr int PanelMainWidth = 537;
+    // Field diagnostics (UFMainFindings.cpp): the findings follow every change of the
+    // list, at most a few times a second while answers pour in.
+    void CreateDiagnostics();
+    void FindingsDue();
+    void UpdateFindings();
+    void MarkRows();
+    void ShowFindingsSummary();
+    void ShowDeviceFindings();
+    // The findings of the device at index, one per line with its severity; empty when
+    // it has none.
+    QString DeviceFindingsText(int index) const;
+    void OpenDiagnostics();
+    void SelectDeviceRow(int index);
 
     TMainWindowServices services_;
+    // The tab sheets in their designed order.
+    std::vector<QWidget*> designedPages_;
+    // The selected entry as the pages were last filled from it (a copy), so that an
+    // answer that brings nothing new leaves what the user typed alone; shownEntry_
+    // is null while the pages show no device.
+    const FOUND_DEVICE* shownEntry_ = nullptr;
+    FOUND_DEVICE shownCopy_;
+    // The locked gateway whose prompt was refused or cancelled; it is not asked
+    // again until the user presses a key or a mouse button on the list.
+    const FOUND_DEVICE* refusedGateway_ = nullptr;
+    // Ticks until the search is repeated after a command that needs no restart; 0
+    // means idle.
+    std::int32_t searchAgain_ = 0;
+    TAnswerSightings sightings_;
+    std::vector<TInterfaceNetwork> networks_;
+    TDiagnosis diagnosis_;
+    QTimer* findingsDue_ = nullptr;
+    QPushButton* diagnosticsSummary_ = nullptr;
+    QAction* mDiagnostics_ = nullptr;
+    QLabel* findings_ = nullptr;
+    QLabel* findingsDrav_ = nullptr;
+    QPointer<TFormDiagnostics> diagnostics_;
     QActionGroup* languageGroup_ = nullptr;
     QTimer* listDrawing_ = nullptr;
     QLineEdit* filterEdit_ = nullptr;

@@ -148,7 +148,17 @@ void TFormVIRoduviMain::ButtonUpdateEth_ZorClick() {
 }
 
 std::optional<std::string> TFormVIRoduviMain::RouterPassword(const FOUND_DEVICE* device) {
-    return RouterCommandPassword(device, [this] { return AskRouterPassword(this); });
+    // A cancelled prompt sends nothing, not even a command sealed with no password.
+    bool cancelled = false;
+    std::optional<std::string> password = RouterCommandPassword(device, [&] {
+        std::optional<std::string> typed = AskRouterPassword(this, *device);
+        cancelled = !typed;
+        return typed.value_or(std::string());
+    });
+    if (cancelled) {
+        return std::nullopt;
+    }
+    return password;
 }
 
 void TFormVIRoduviMain::RouterClick(FOUND_DEVICE* device,
@@ -166,6 +176,11 @@ void TFormVIRoduviMain::CarryOut(const ConfigResult& result, FOUND_DEVICE* devic
     const std::optional<ConfigMessage> message = CarryOutClick(result, device, RestartCountdown);
     if (!message || message->Key != NotSealedKey) {
         SayCarriedOut(result, device);
+        // A restart has its own countdown; any other command that went out is
+        // followed by a search so that the pages show what the device now reports.
+        if (!result.Queue.empty() && !result.RestartCountdown) {
+            searchAgain_ = SearchAgainTicks;
+        }
     }
     if (message) {
         TellUser(this, TranslateQ(message->Key, message->Text.c_str()));

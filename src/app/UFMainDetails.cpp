@@ -2,8 +2,10 @@
 #include "app/RadioGroup.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
+#include "dialogs/TellUser.h"
 #include "dialogs/UFPassword.h"
 #include "protocols/Auth.h"
+#include "search/DeviceAnswers.h"
 #include "search/Ipadr.h"
 #include "support/Func.h"
 
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -77,8 +80,15 @@ void EnableManualAddress(const QCheckBox& dhcp, std::initializer_list<QLineEdit*
 
 } // namespace
 
-std::string TFormVIRoduviMain::AskRouterPassword(QWidget* owner) {
-    return EncodePassword(ShowFormPassword(owner).toStdU16String());
+std::optional<std::string> TFormVIRoduviMain::AskRouterPassword(QWidget* owner,
+                                                                const FOUND_DEVICE& device) {
+    const TDeviceRow row = DeviceRow(device);
+    const std::optional<QString> typed = ShowFormPassword(
+        owner, AnsiQ(row.Name) + QStringLiteral(" (") + AnsiQ(row.Mac) + QLatin1Char(')'));
+    if (!typed) {
+        return std::nullopt;
+    }
+    return EncodePassword(typed->toStdU16String());
 }
 
 void TFormVIRoduviMain::CheckBoxDHCPClick() {
@@ -95,6 +105,7 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
         return;
     }
     const auto hints = qScopeGuard([this] { ShowHints(); });
+    shownEntry_ = nullptr;
     ResetPages();
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheetDrav2Info), false);
     if (ListView1->selectedItems().isEmpty()) {
@@ -122,6 +133,12 @@ void TFormVIRoduviMain::ShowSelectedDevice() {
     default:
         break;
     }
+    // A locked gateway leaves nothing selected and nothing shown.
+    if (SelectedDevice() == device) {
+        shownEntry_ = device;
+        shownCopy_ = *device;
+    }
+    ShowDeviceFindings();
     // The tab left open for the previous device may be one this family lacks, or one
     // of another meaning: a device of another family opens on its Info tab.
     const int family = device->DeviceType == dtRouterSC ? dtRouter : device->DeviceType;
@@ -176,21 +193,47 @@ void TFormVIRoduviMain::DeselectDevice() {
 
 void TFormVIRoduviMain::ShowTabs(std::initializer_list<QWidget*> pages) {
     PageControl1->setVisible(true);
-    for (int index = 0; index < PageControl1->count(); ++index) {
-        const QWidget* page = PageControl1->widget(index);
-        PageControl1->setTabVisible(index,
-                                    std::find(pages.begin(), pages.end(), page) != pages.end());
+    const auto shown = [&pages](const QWidget* page) {
+        return std::find(pages.begin(), pages.end(), page) != pages.end();
+    };
+    // The tab bar scrolls as far as its last tab reaches, and a hidden tab reaches
+    // nowhere: with hidden tabs at the end, the scroll arrows lose the shown tabs
+    // that do not fit. So the last shown tab goes behind the hidden ones, which
+    // keeps the order of the shown tabs.
+    QTabBar* bar = PageControl1->tabBar();
+    QWidget* lastShown = nullptr;
+    for (int place = 0; place < static_cast<int>(designedPages_.size()); ++place) {
+        QWidget* page = designedPages_[static_cast<std::size_t>(place)];
+        bar->moveTab(PageControl1->indexOf(page), place);
+        PageControl1->setTabVisible(place, shown(page));
+        if (shown(page)) {
+            lastShown = page;
+        }
+    }
+    if (lastShown) {
+        bar->moveTab(PageControl1->indexOf(lastShown), bar->count() - 1);
     }
 }
 
 void TFormVIRoduviMain::ShowGateway(FOUND_DEVICE& device) {
+    // The list selects the row a second time within the key press that the prompt
+    // has just answered; that is still the same selection.
+    if (&device == refusedGateway_) {
+        DeselectDevice();
+        return;
+    }
     ShowTabs({TabSheetInfo, TabSheetMode, TabSheetNetWork, TabSheetPassword, TabSheetRS485});
     for (QLabel* label : {LabelCSM, LabelCurMask, LabelCGW, LabelGateway}) {
         label->setVisible(true);
     }
-    const GATEWAY_ACCESS access = UnlockGateway(device, [this] { return AskRouterPassword(this); });
+    const GATEWAY_ACCESS access =
+        UnlockGateway(device, [this, &device] { return AskRouterPassword(this, device); });
     if (!access.Granted) {
         DeselectDevice();
+        if (access.WrongPassword) {
+            TellUser(this, TranslateQ(67, "Wrong password ! Try again..."));
+        }
+        refusedGateway_ = &device;
         return;
     }
     const QString password = QString::fromStdU16String(Utf8ToWide(access.Password));

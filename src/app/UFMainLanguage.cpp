@@ -241,4 +241,5 @@ void TFormVIRoduviMain::ApplyLanguage() {
         device && device->DeviceType == dtGateway && !PageControl1->isHidden()) {
         ShowJumper(device->GatewayInfo);
     }
+    UpdateFindings();
 }

@@ -101,6 +101,7 @@ void TFormVIRoduviMain::CreateControls() {
     CreateInfoPages();
     CreateGatewayPages();
     CreateRouterPages();
+    LimitNameEdits();
     // The designed order of the tab sheets; the empty captions follow the language.
     const std::pair<QWidget*, const char*> pages[] = {
         {TabSheetInfo, ""},        {TabSheetDrav2Info, "Info"},
@@ -111,6 +112,7 @@ void TFormVIRoduviMain::CreateControls() {
         {TabSheetMode, ""},        {TabSheetPassword, ""}};
     for (const auto& [page, caption] : pages) {
         PageControl1->addTab(page, QString::fromLatin1(caption));
+        designedPages_.push_back(page);
     }
 
     Splitter1->addWidget(PanelMain);

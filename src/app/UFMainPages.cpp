@@ -1,6 +1,7 @@
 #include "app/Named.h"
 #include "app/RadioGroup.h"
 #include "app/UFMain.h"
+#include "config/PageRules.h"
 #include "protocols/GatewayValues.h"
 
 #include <QCheckBox>
@@ -117,6 +118,16 @@ public:
     // A widget right of the last row's control.
     void After(QWidget* widget) { grid_->addWidget(widget, row_ - 1, 2); }
 
+    // A label across the page's columns for text of several lines.
+    QLabel* Note(const char* name) {
+        QLabel* note = Label(name);
+        note->setWordWrap(true);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid_->addWidget(note, row_, 0, 1, 3);
+        ++row_;
+        return note;
+    }
+
     void End() { grid_->setRowStretch(row_, 1); }
 
 private:
@@ -138,6 +149,7 @@ void TFormVIRoduviMain::CreateInfoPages() {
     LabelCurMask = info.Value(LabelCSM, "LabelCSM", "LabelCurMask");
     LabelGateway = info.Value(LabelCGW, "LabelCGW", "LabelGateway");
     LabelLocalInterface = info.Value(LabelLI, "LabelLI", "LabelLocalInterface");
+    findings_ = info.Note("LabelFindings");
     info.End();
 
     TabSheetDrav2Info = Named(new QWidget, "TabSheetDrav2Info");
@@ -147,6 +159,7 @@ void TFormVIRoduviMain::CreateInfoPages() {
     LabelLoc_Drav = drav.Value(LabelLC_Drav, "LabelLC_Drav", "LabelLoc_Drav");
     LabelCurIP_Drav = drav.Value(LabelCIP_Drav, "LabelCIP_Drav", "LabelCurIP_Drav");
     LabelLocalInterface_Drav = drav.Value(LabelLI_Drav, "LabelLI_Drav", "LabelLocalInterface_Drav");
+    findingsDrav_ = drav.Note("LabelFindings_Drav");
     drav.End();
 }
 
@@ -193,6 +206,13 @@ void TFormVIRoduviMain::CreateGatewayPages() {
     CheckBoxShowPassword = password.Check("CheckBoxShowPassword");
     LabelJumper = password.Value(LabelPassJump, "LabelPassJump", "LabelJumper");
     ButtonUpdatePassword = password.UpdateButton("ButtonUpdatePassword");
+}
+
+void TFormVIRoduviMain::LimitNameEdits() {
+    // The device stores no more: longer names would reach it cut.
+    for (QLineEdit* edit : {EditName, EditName_Zor}) {
+        edit->setMaxLength(static_cast<int>(DeviceNameLength));
+    }
 }
 
 void TFormVIRoduviMain::CreateRouterPages() {

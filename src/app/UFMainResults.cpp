@@ -1,8 +1,9 @@
 #include "app/DeviceListItem.h"
+#include "app/DevicePages.h"
 #include "app/FeedbackTexts.h"
+#include "app/RowImages.h"
 #include "app/Str.h"
 #include "app/UFMain.h"
-#include "dialogs/Pictures.h"
 #include "dialogs/TellUser.h"
 #include "search/DeviceAnswers.h"
 
@@ -11,18 +12,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <iterator>
-
-namespace {
-
-// The small images of the device list, by the image index of a row.
-QIcon RowImage(int image) {
-    static const QIcon images[] = {PictureIcon(TPicture::Gateway), PictureIcon(TPicture::IoModule),
-                                   PictureIcon(TPicture::Router)};
-    return image >= 0 && image < static_cast<int>(std::size(images)) ? images[image] : QIcon();
-}
-
-} // namespace
 
 void TFormVIRoduviMain::SearchFailed(const TVIRoduviThread& thread) {
     if (searchFailureTold_ || closed_) {
@@ -36,6 +25,10 @@ void TFormVIRoduviMain::SearchFailed(const TVIRoduviThread& thread) {
 
 void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
     const TAnswerResult result = ApplyAnswer(Devices, thread);
+    if (result.Entry) {
+        sightings_.Record(result.Entry, thread);
+        FindingsDue();
+    }
     switch (result.Outcome) {
     case TAnswerOutcome::Added:
         AddDeviceRow(*result.Entry);
@@ -55,7 +48,11 @@ void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
 }
 
 void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
-    auto* item = new TDeviceListItem(entry);
+    // The findings go by the device's place in the list of devices, which is not the
+    // row's place once the rows are sorted.
+    auto* item = new TDeviceListItem(entry, [this](const FOUND_DEVICE& device) {
+        return DeviceFindingsText(Devices.IndexOf(&device));
+    });
     item->setIcon(FamilyColumn, RowImage(DeviceRow(entry).Image));
     rows_[&entry] = item;
     ++shownRows_;
@@ -80,7 +77,9 @@ void TFormVIRoduviMain::RefreshDeviceRow(FOUND_DEVICE& entry) {
         return;
     }
     TDeviceListItem& item = *row->second;
-    if (item.isSelected()) {
+    // An answer that repeats what the pages show must not wipe what the user has
+    // typed there and not sent yet.
+    if (item.isSelected() && !(shownEntry_ == &entry && SameShownRecord(shownCopy_, entry))) {
         ShowSelectedDevice();
     }
     if (item.Refresh()) {
@@ -127,8 +126,10 @@ FOUND_DEVICE* TFormVIRoduviMain::SelectedDevice() const {
 void TFormVIRoduviMain::mClearClick() {
     Devices.Clear();
     rows_.clear();
+    sightings_.Clear();
     ListView1->clear();
     shownRows_ = 0;
     ShowListCount();
     ShowSelectedDevice();
+    UpdateFindings();
 }

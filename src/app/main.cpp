@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Zelmo-Search Utility"));
+    // Lets a desktop that shows no window icons (Wayland) find the program's icon
+    // through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZELMO_APP_ID));
     InstallProgramFont();
     try {
         TFormVIRoduviMain window;

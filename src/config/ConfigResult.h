@@ -36,11 +36,20 @@ inline constexpr int WrongIpAddressKey = 73;
 inline constexpr const char* WrongIpAddressText = "Wrong IP address ! Try again...";
 inline constexpr int PasswordTooLongKey = 40;
 inline constexpr const char* PasswordTooLongText = "Password is too long ...";
+inline constexpr int DeviceNameRefusedKey = 77;
+inline constexpr const char* DeviceNameRefusedText =
+    "A name takes up to 18 characters, Western European letters only ! Try again...";
+inline constexpr int ModbusTimeoutRefusedKey = 78;
+inline constexpr const char* ModbusTimeoutRefusedText =
+    "The Modbus timeout takes 1 to 5000 ms ! Try again...";
 inline constexpr int NotSealedKey = 130;
 inline constexpr const char* NotSealedText = "The command could not be sealed: nothing was sent.";
 
 // The interval, in timer ticks, after which a network change repeats the search.
 inline constexpr int RestartTicks = 6;
+// The interval, in timer ticks, after which any other command that went out
+// repeats the search, so that the pages show what the device now reports.
+inline constexpr int SearchAgainTicks = 2;
 
 // Everything an Update click of a configuration page does.
 struct ConfigResult {

@@ -25,7 +25,7 @@ bool GatewayJumperOn(const GatewayInfo& record) {
 }
 
 GATEWAY_ACCESS UnlockGateway(FOUND_DEVICE& device,
-                             const std::function<std::string()>& askPassword) {
+                             const std::function<std::optional<std::string>()>& askPassword) {
     const std::string stored = device.GatewayInfo.Password();
     GATEWAY_ACCESS access;
     if (GatewayJumperOn(device.GatewayInfo)) {
@@ -36,8 +36,12 @@ GATEWAY_ACCESS UnlockGateway(FOUND_DEVICE& device,
         if (decoded.empty()) {
             return access;
         }
-        if (decoded != PasswordPrefix && askPassword() != stored) {
-            return access;
+        if (decoded != PasswordPrefix) {
+            const std::optional<std::string> typed = askPassword();
+            if (typed != stored) {
+                access.WrongPassword = typed.has_value();
+                return access;
+            }
         }
         device.Authorized = 1;
     }

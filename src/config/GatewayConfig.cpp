@@ -22,6 +22,10 @@ constexpr int kParityItems = static_cast<int>(GatewayParityTexts.size());
 constexpr int kStopBitsItems = GatewayMaxStopBits - GatewayMinStopBits + 1;
 constexpr int kModeItems = GatewayModeCount;
 
+// The refusal text names the timeout bounds in words of every language.
+static_assert(GatewayMinTimeout == 1 && GatewayMaxTimeout == 5000,
+              "ModbusTimeoutRefusedText and its translations name the bounds");
+
 // Stands in the log for a password and for its PasswordText.
 constexpr const char* kHidden = "********";
 
@@ -94,6 +98,15 @@ ConfigResult UpdateGatewayNetwork(const GatewayNetworkPage& page, const FOUND_DE
     if (info == nullptr) {
         return {};
     }
+    if (!DeviceNameFits(page.EditName)) {
+        return RefusedResult(DeviceNameRefusedKey, DeviceNameRefusedText);
+    }
+    if (!AllDottedQuads({&page.EditIP, &page.EditMask, &page.EditGateway, &page.EditAllowIP,
+                         &page.EditAllowMask}) ||
+        !MaskMayBeSent(TextToAddress(page.EditMask), info->SubnetMask()) ||
+        !MaskMayBeSent(TextToAddress(page.EditAllowMask), info->AllowedMask())) {
+        return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
+    }
     GatewayCommand command(*info);
     bool networkChanged = false;
 
@@ -139,6 +152,10 @@ ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE
     if (info == nullptr) {
         return {};
     }
+    const std::int32_t timeout = ModbusTimeoutFromEdit(page.EditTimeout);
+    if (timeout < 0) {
+        return RefusedResult(ModbusTimeoutRefusedKey, ModbusTimeoutRefusedText);
+    }
     GatewayCommand command(*info);
 
     const int baud = page.ComboBoxBaudRate;
@@ -164,9 +181,7 @@ ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE
         command.Log(FormatText(" Update stopbits: %d (%s)", stopBits, command.MacText()));
     }
 
-    const std::int32_t timeout = TextToInt(page.EditTimeout);
-    if (timeout >= GatewayMinTimeout && timeout <= GatewayMaxTimeout &&
-        timeout != info->ModbusTimeout()) {
+    if (timeout != info->ModbusTimeout()) {
         command.Items().AppendU16(gpModbusTimeout, static_cast<std::uint16_t>(timeout));
         command.Log(FormatText(" Update timeout: %d (%s)", timeout, command.MacText()));
     }

@@ -26,10 +26,12 @@ struct GatewayNetworkPage {
 };
 
 // Items in the order name, address, mask, gateway, allowed address, allowed
-// mask, DHCP. An address or gateway edit that reads as 0.0.0.0 refuses the
-// whole click (WrongIpAddressKey): nothing is sent or logged, the name
-// included. A change other than the allowed subnet alone also queues the 'N'
-// frame and restarts the search.
+// mask, DHCP. A name the device cannot store as typed (DeviceNameFits) refuses
+// the whole click (DeviceNameRefusedKey); so does (WrongIpAddressKey) an address
+// edit that is no dotted address (IsDottedQuad), a changed mask that is no
+// subnet mask, and an address or gateway that reads as 0.0.0.0. A refused click
+// sends and logs nothing, the name included. A change other than the allowed subnet alone also
+// queues the 'N' frame and restarts the search.
 ConfigResult UpdateGatewayNetwork(const GatewayNetworkPage& page, const FOUND_DEVICE* device);
 
 // The " RS-485 " page: combo item indexes (-1: no selection), the parity
@@ -44,8 +46,9 @@ struct GatewayRs485Page {
 };
 
 // Items in the order baud rate, parity, stop bits, timeout, terminator. A combo
-// without a selection, or a timeout outside 1 to 5000 ms, gives no item and no
-// message.
+// without a selection gives no item. A timeout edit that holds no number from
+// GatewayMinTimeout to GatewayMaxTimeout refuses the whole click
+// (ModbusTimeoutRefusedKey): a value left in the edit must not look saved.
 ConfigResult UpdateGatewayRs485(const GatewayRs485Page& page, const FOUND_DEVICE* device);
 
 // The " Mode " page: the radio group's item index (-1: none).

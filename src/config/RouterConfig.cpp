@@ -77,16 +77,16 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Logs format, whose "%u" takes the value and whose "%s" the MAC text.
-void LogValue(RouterCommand& command, const char* format, unsigned value) {
-    command.Log(FormatText(format, value, command.MacText()));
+// Logs " Update <name>: <value> (<MAC>)".
+void LogValue(RouterCommand& command, const char* name, unsigned value) {
+    command.Log(FormatText(" Update %s: %u (%s)", name, value, command.MacText()));
 }
 
 // Compares one number edit of a page with the router's value in the field's
 // width (the edit's low bits) and appends its item and log line when they differ.
 template <typename Field>
 void CompareNumber(RouterCommand& command, std::uint8_t code, const std::u16string& edit,
-                   Field stored, const char* format) {
+                   Field stored, const char* name) {
     const auto value = static_cast<Field>(TextToInt(edit));
     if (value == stored) {
         return;
@@ -96,18 +96,18 @@ void CompareNumber(RouterCommand& command, std::uint8_t code, const std::u16stri
     } else {
         command.Items().AppendU16(code, value);
     }
-    LogValue(command, format, value);
+    LogValue(command, name, value);
 }
 
 // The same for an "Enabled" box against an out-of-service bit of Flags.
 void CompareInService(RouterCommand& command, std::uint8_t code, bool enabled,
-                      std::uint8_t outOfService, const char* format) {
+                      std::uint8_t outOfService, const char* name) {
     const std::uint8_t value = enabled ? 0 : 1;
     if (value == outOfService) {
         return;
     }
     command.Items().AppendU8(code, value);
-    LogValue(command, format, value);
+    LogValue(command, name, value);
 }
 
 } // namespace
@@ -130,6 +130,15 @@ ConfigResult UpdateRouterNetwork(const RouterNetworkPage& page, const FOUND_DEVI
     const RouterInfo* info = SelectedRouter(device);
     if (info == nullptr) {
         return {};
+    }
+    if (!DeviceNameFits(page.EditName_Zor)) {
+        return RefusedResult(DeviceNameRefusedKey, DeviceNameRefusedText);
+    }
+    if (!AllDottedQuads({&page.EditIP_Zor, &page.EditMask_Zor, &page.EditGateway_Zor,
+                         &page.EditDnsServer, &page.EditAllowIP_Zor, &page.EditAllowMask_Zor}) ||
+        !MaskMayBeSent(TextToAddress(page.EditMask_Zor), info->SubnetMask()) ||
+        !MaskMayBeSent(TextToAddress(page.EditAllowMask_Zor), info->AllowedMask())) {
+        return RefusedResult(WrongIpAddressKey, WrongIpAddressText);
     }
     RouterCommand command(*info);
     bool restart = false;
@@ -180,14 +189,12 @@ ConfigResult UpdateRouterMstp(const RouterMstpPage& page, const FOUND_DEVICE* de
         return {};
     }
     RouterCommand command(*info);
-    CompareNumber(command, rpMstpNet, page.EditMstpNet_ZOR, info->MstpNet(),
-                  " Update MstpNet: %u (%s)");
-    CompareNumber(command, rpMstpMac, page.EditMstpMac_ZOR, info->MstpMac(),
-                  " Update MstpMac: %u (%s)");
+    CompareNumber(command, rpMstpNet, page.EditMstpNet_ZOR, info->MstpNet(), "MstpNet");
+    CompareNumber(command, rpMstpMac, page.EditMstpMac_ZOR, info->MstpMac(), "MstpMac");
     CompareNumber(command, rpMstpMaxMaster, page.EditMstpMaxMaster_ZOR, info->MstpMaxMaster(),
-                  " Update MstpMaxMaster: %u (%s)");
+                  "MstpMaxMaster");
     CompareNumber(command, rpMstpMaxInfoFrames, page.EditMaxInfoFrames_ZOR,
-                  info->MstpMaxInfoFrames(), " Update MaxInfoFrames: %u (%s)");
+                  info->MstpMaxInfoFrames(), "MaxInfoFrames");
     return command.Finish(*device, passwordText, false);
 }
 
@@ -199,11 +206,9 @@ ConfigResult UpdateRouterBip(const RouterBipPage& page, const FOUND_DEVICE* devi
     }
     RouterCommand command(*info);
     CompareInService(command, rpBipOutOfService, page.CheckBoxBipEnabled_ZOR,
-                     FlagBit(*info, RouterFlagBipOutOfService), " Update BipOos: %u (%s)");
-    CompareNumber(command, rpBipNet, page.EditBipNet_ZOR, info->BipNet(),
-                  " Update BipNet: %u (%s)");
-    CompareNumber(command, rpBipPort, page.EditBipPort_ZOR, info->BipPort(),
-                  " Update BipPort: %u (%s)");
+                     FlagBit(*info, RouterFlagBipOutOfService), "BipOos");
+    CompareNumber(command, rpBipNet, page.EditBipNet_ZOR, info->BipNet(), "BipNet");
+    CompareNumber(command, rpBipPort, page.EditBipPort_ZOR, info->BipPort(), "BipPort");
     return command.Finish(*device, passwordText, false);
 }
 
@@ -215,8 +220,7 @@ ConfigResult UpdateRouterEth(const RouterEthPage& page, const FOUND_DEVICE* devi
     }
     RouterCommand command(*info);
     CompareInService(command, rpEthOutOfService, page.CheckBoxEthEnabled_ZOR,
-                     FlagBit(*info, RouterFlagEthOutOfService), " Update EthOos: %u (%s)");
-    CompareNumber(command, rpEthNet, page.EditEthNet_ZOR, info->EthNet(),
-                  " Update EthNet: %u (%s)");
+                     FlagBit(*info, RouterFlagEthOutOfService), "EthOos");
+    CompareNumber(command, rpEthNet, page.EditEthNet_ZOR, info->EthNet(), "EthNet");
     return command.Finish(*device, passwordText, false);
 }

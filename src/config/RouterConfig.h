@@ -41,10 +41,12 @@ struct RouterNetworkPage {
 };
 
 // Items in the order name, address, mask, gateway, DNS server, allowed address,
-// allowed mask, DHCP. A changed address of 0.0.0.0, or a gateway of 0.0.0.0
-// whether changed or not, refuses the whole click (WrongIpAddressKey): nothing
-// is sent or logged. A queued change other than the allowed subnet alone also
-// logs that the router will restart (a closing line, after the sealing) and
+// allowed mask, DHCP. A name the device cannot store as typed (DeviceNameFits)
+// refuses the whole click (DeviceNameRefusedKey); so does (WrongIpAddressKey) an
+// address edit that is no dotted address (IsDottedQuad), a changed mask that is
+// no subnet mask, a changed address of 0.0.0.0, and a gateway of 0.0.0.0 whether
+// changed or not. A refused click sends and logs nothing. A queued change other than the allowed
+// subnet alone also logs that the router will restart (a closing line, after the sealing) and
 // restarts the search.
 ConfigResult UpdateRouterNetwork(const RouterNetworkPage& page, const FOUND_DEVICE* device,
                                  std::string_view passwordText);

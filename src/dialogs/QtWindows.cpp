@@ -11,11 +11,11 @@ std::string TWidgetGeometry::Name() const {
 }
 
 std::int32_t TWidgetGeometry::Left() const {
-    return widget_.x();
+    return widget_.geometry().x();
 }
 
 std::int32_t TWidgetGeometry::Top() const {
-    return widget_.y();
+    return widget_.geometry().y();
 }
 
 std::int32_t TWidgetGeometry::Width() const {
@@ -27,11 +27,15 @@ std::int32_t TWidgetGeometry::Height() const {
 }
 
 void TWidgetGeometry::SetLeft(std::int32_t value) {
-    widget_.move(value, widget_.y());
+    QRect area = widget_.geometry();
+    area.moveLeft(value);
+    widget_.setGeometry(area);
 }
 
 void TWidgetGeometry::SetTop(std::int32_t value) {
-    widget_.move(widget_.x(), value);
+    QRect area = widget_.geometry();
+    area.moveTop(value);
+    widget_.setGeometry(area);
 }
 
 void TWidgetGeometry::SetWidth(std::int32_t value) {

@@ -10,8 +10,12 @@ class QWidget;
 // The Qt side of the support library's window interface: what the settings read from
 // and write to the program's windows, list views and monitors.
 
-// A window's objectName, its frame's top-left corner on the desktop and its client
-// size. The widget must outlive the adapter.
+// A window's objectName and its client area: the area's top-left corner on the
+// desktop and its size. Position and size are both read and set without the
+// window manager's frame: a frame position saved and restored as a client
+// position would move the window by the frame's size at every start, and the
+// frame is not known yet when a window restores its place before it appears.
+// The widget must outlive the adapter.
 class TWidgetGeometry : public TFormGeometry {
 public:
     explicit TWidgetGeometry(QWidget& widget) : widget_(widget) {}

@@ -21,17 +21,21 @@ constexpr int ClientWidth = 473;
 constexpr int ClientHeight = 136;
 constexpr QRect Panel1Rect(0, 0, 165, ClientHeight);
 constexpr QRect Image1Rect(16, 8, 128, 128);
+constexpr QRect LabelDeviceRect(184, 8, 280, 34);
 constexpr QRect EditPasswordRect(184, 48, 165, 24);
-constexpr QRect CheckBoxShowRect(184, 89, 209, 17);
+// Narrower than the switch's row, so that Cancel fits beside it under OK.
+constexpr QRect CheckBoxShowRect(184, 89, 170, 17);
 constexpr QRect ButtonOKRect(360, 45, 75, 31);
+constexpr QRect ButtonCancelRect(360, 84, 75, 31);
 
 // Masks with "*", whatever the style would draw.
 const QString AsteriskMask = QStringLiteral("QLineEdit { lineedit-password-character: 42; }");
 
 } // namespace
 
-TFormPassword::TFormPassword(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TFormPassword::TFormPassword(QWidget* owner, const QString& device)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     FormPassword = this;
     setObjectName(QStringLiteral("FormPassword"));
     setWindowTitle(TranslateQ(43, "Enter Password"));
@@ -44,6 +48,11 @@ TFormPassword::TFormPassword(QWidget* owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Image1Rect);
     Image1->setPixmap(PicturePixmap(TPicture::Program, Image1Rect.width()));
+
+    labelDevice_ = new QLabel(TranslateQ(79, "Device:") + QLatin1Char(' ') + device, this);
+    labelDevice_->setObjectName(QStringLiteral("LabelDevice"));
+    labelDevice_->setGeometry(LabelDeviceRect);
+    labelDevice_->setWordWrap(true);
 
     EditPassword = new QLineEdit(this);
     EditPassword->setObjectName(QStringLiteral("EditPassword"));
@@ -62,6 +71,17 @@ TFormPassword::TFormPassword(QWidget* owner)
     ButtonOK->setGeometry(ButtonOKRect);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
 
+    buttonCancel_ = new QPushButton(TranslateQ(76, "Cancel"), this);
+    buttonCancel_->setObjectName(QStringLiteral("ButtonCancel"));
+    buttonCancel_->setGeometry(ButtonCancelRect);
+    connect(buttonCancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    // No default button: Enter answers the prompt only from the edit.
+    for (QPushButton* button : {ButtonOK, buttonCancel_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
     EditPassword->setFocus();
 }
 
@@ -70,8 +90,6 @@ TFormPassword::~TFormPassword() {
         FormPassword = nullptr;
     }
 }
-
-void TFormPassword::reject() {}
 
 bool TFormPassword::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EditPassword && event->type() == QEvent::KeyPress) {
@@ -92,10 +110,13 @@ bool TFormPassword::EditPasswordKeyDown(QKeyEvent* event) {
     return true;
 }
 
-QString ShowFormPassword(QWidget* owner) {
-    QPointer<TFormPassword> form = new TFormPassword(owner);
-    TModalHook::Exec(*form);
-    const QString password = form ? form->EditPassword->text() : QString();
+std::optional<QString> ShowFormPassword(QWidget* owner, const QString& device) {
+    QPointer<TFormPassword> form = new TFormPassword(owner, device);
+    const int result = TModalHook::Exec(*form);
+    std::optional<QString> password;
+    if (form && result == QDialog::Accepted) {
+        password = form->EditPassword->text();
+    }
     delete form;
     return password;
 }

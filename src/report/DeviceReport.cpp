@@ -39,35 +39,6 @@ constexpr unsigned char kC1Lead = 0xC2;
 constexpr unsigned char kC1First = 0x80;
 constexpr unsigned char kC1Last = 0x9F;
 
-// A device's text as one field of the line form: control characters, which could end
-// the line or the field early (and so forge another device's line) or steer a
-// terminal, become backslash escapes, and so does the backslash itself.
-std::string LineField(const std::string& utf8) {
-    std::string field;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte == '\\') {
-            field += "\\\\";
-        } else if (byte == '\t') {
-            field += "\\t";
-        } else if (byte == '\n') {
-            field += "\\n";
-        } else if (byte == '\r') {
-            field += "\\r";
-        } else if (byte < kFirstPrintable || byte == kDelete) {
-            field += FormatText("\\x%02X", byte);
-        } else if (byte == kC1Lead && i + 1 < utf8.size() &&
-                   static_cast<unsigned char>(utf8[i + 1]) >= kC1First &&
-                   static_cast<unsigned char>(utf8[i + 1]) <= kC1Last) {
-            field += FormatText("\\u%04X", static_cast<unsigned char>(utf8[i + 1]));
-            ++i;
-        } else {
-            field += utf8[i];
-        }
-    }
-    return field;
-}
-
 json GatewayJson(const GatewayInfo& r) {
     return {
         {"name", AnsiToUtf8(r.Name())},
@@ -176,6 +147,32 @@ std::string FieldText(const json& value) {
 }
 
 } // namespace
+
+std::string LineField(const std::string& utf8) {
+    std::string field;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte == '\\') {
+            field += "\\\\";
+        } else if (byte == '\t') {
+            field += "\\t";
+        } else if (byte == '\n') {
+            field += "\\n";
+        } else if (byte == '\r') {
+            field += "\\r";
+        } else if (byte < kFirstPrintable || byte == kDelete) {
+            field += FormatText("\\x%02X", byte);
+        } else if (byte == kC1Lead && i + 1 < utf8.size() &&
+                   static_cast<unsigned char>(utf8[i + 1]) >= kC1First &&
+                   static_cast<unsigned char>(utf8[i + 1]) <= kC1Last) {
+            field += FormatText("\\u%04X", static_cast<unsigned char>(utf8[i + 1]));
+            ++i;
+        } else {
+            field += utf8[i];
+        }
+    }
+    return field;
+}
 
 std::string FamilyName(std::int32_t deviceType) {
     switch (deviceType) {

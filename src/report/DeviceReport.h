@@ -17,6 +17,11 @@ inline constexpr const char* PasswordRefusedKey = "passwordRefused";
 // for a blank entry.
 std::string FamilyName(std::int32_t deviceType);
 
+// A device's text as one field of a tab-separated line: control characters, which could
+// end the line or the field early (and so forge another device's line) or steer a
+// terminal, become \t, \n, \r, \xHH (C0, DEL) or \uHHHH (C1), and a backslash \\.
+std::string LineField(const std::string& utf8);
+
 // Family, name, IP address, MAC address and the interface that found the device,
 // joined by tabs; texts in UTF-8. Control characters of the fields (C0, DEL, C1)
 // are written as \t, \n, \r, \xHH or \uHHHH and a backslash as \\, so that the

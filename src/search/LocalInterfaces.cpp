@@ -1,5 +1,6 @@
 #include "search/LocalInterfaces.h"
 
+#include "search/Ipadr.h"
 #include "search/SocketPlatform.h"
 #include "support/Func.h"
 #include "support/Log.h"
@@ -53,4 +54,18 @@ std::vector<std::string> EnumerateInterfaces() {
     std::vector<std::string> interfaces = SelectInterfaces(std::move(addresses));
     LogInterfaces(interfaces);
     return interfaces;
+}
+
+std::vector<TInterfaceNetwork> InterfaceNetworks(const std::vector<std::string>& interfaces) {
+    const std::vector<TLocalAddress> locals = SocketLocalAddresses();
+    std::vector<TInterfaceNetwork> networks;
+    for (const std::string& text : interfaces) {
+        const std::uint32_t address = TextToAddress(text);
+        const auto local = std::find_if(locals.begin(), locals.end(),
+                                        [address](const auto& l) { return l.Address == address; });
+        if (local != locals.end()) {
+            networks.push_back({address, local->Netmask, local->InterfaceIndex});
+        }
+    }
+    return networks;
 }

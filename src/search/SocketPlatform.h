@@ -32,11 +32,13 @@ struct TDeparture {
 };
 
 // One IPv4 address of a local interface. Broadcast is the interface's directed
-// broadcast address, 0 when the interface has none.
+// broadcast address, 0 when the interface has none; Netmask 0 when the system did
+// not tell it.
 struct TLocalAddress {
     std::uint32_t Address = 0;
     unsigned InterfaceIndex = 0;
     std::uint32_t Broadcast = 0;
+    std::uint32_t Netmask = 0;
 };
 
 // A way to wake one waiting socket from another thread: once signalled, every

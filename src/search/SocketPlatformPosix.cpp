@@ -278,6 +278,9 @@ std::vector<TLocalAddress> SocketLocalAddresses() {
             entry->ifa_broadaddr->sa_family == AF_INET) {
             local.Broadcast = AddressOf(entry->ifa_broadaddr);
         }
+        if (entry->ifa_netmask != nullptr && entry->ifa_netmask->sa_family == AF_INET) {
+            local.Netmask = AddressOf(entry->ifa_netmask);
+        }
         addresses.push_back(local);
     }
     ::freeifaddrs(list);

@@ -25,7 +25,7 @@ public:
     // Starts the socket library for this endpoint; when that fails ErrorStep is 1
     // and LastError the reason (thrown with ThrowOnError).
     TUDP(bool throwOnError, bool checkPending);
-    ~TUDP();
+    virtual ~TUDP();
     TUDP(const TUDP&) = delete;
     TUDP& operator=(const TUDP&) = delete;
 

@@ -90,9 +90,9 @@ TEST_F(CarryOutTest, PasswordLineHidesBothSecrets) {
     CarryOutConfig(result, &gateway, countdown);
 
     EXPECT_EQ(Log(), " Update Password: ******** (********) (00:11:22:33:44:55)\r\n");
-    const std::string log = Log();
-    EXPECT_EQ(log.find("Tr0ub4dor"), std::string::npos);
-    EXPECT_EQ(log.find(EncodePassword(u"Tr0ub4dor")), std::string::npos);
+    const std::string written = Log();
+    EXPECT_EQ(written.find("Tr0ub4dor"), std::string::npos);
+    EXPECT_EQ(written.find(EncodePassword(u"Tr0ub4dor")), std::string::npos);
     EXPECT_EQ(thread.Take().size(), 1u);
     EXPECT_EQ(countdown, -1);
 }
@@ -140,10 +140,11 @@ TEST_F(CarryOutTest, RouterCommandWithoutThreadIsSealedAndLoggedOnly) {
     EXPECT_TRUE(CarryOutConfig(result, &router, countdown));
     EXPECT_TRUE(thread.Take().empty());
     EXPECT_EQ(router.CommandPending, 0);
-    const std::string log = Log();
-    EXPECT_EQ(log.find(" Update MstpMac: 9 (00:11:22:33:44:55)\r\npassword>********\r\nRnd:"), 0u)
-        << log;
-    EXPECT_NE(log.find("\r\nKey:********\r\n"), std::string::npos) << log;
+    const std::string written = Log();
+    EXPECT_EQ(written.find(" Update MstpMac: 9 (00:11:22:33:44:55)\r\npassword>********\r\nRnd:"),
+              0u)
+        << written;
+    EXPECT_NE(written.find("\r\nKey:********\r\n"), std::string::npos) << written;
 }
 
 // A click whose command could not be sealed sent nothing; the user must hear of it

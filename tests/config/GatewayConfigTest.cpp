@@ -179,22 +179,22 @@ TEST_F(GatewayConfigTest, NetworkValuesAndTheirLogLines) {
         std::string line;
     };
     const Case cases[] = {
-        {"name cut to 18 characters", [](auto& p) { p.EditName = u"Warehouse North Gate 7"; },
+        {"name of 18 characters", [](auto& p) { p.EditName = u"Warehouse North Ga"; },
          Hex("01 57 61 72 65 68 6F 75 73 65 20 4E 6F 72 74 68 20 47 61 00"),
          " Update hostname: Warehouse North Ga (00:11:22:33:44:55)"},
         {"name in Windows-1252", [](auto& p) { p.EditName = u"K\u00FChlraum"; },
          Hex("01 4B FC 68 6C 72 61 75 6D 00 00 00 00 00 00 00 00 00 00 00"),
          " Update hostname: K\xFChlraum (00:11:22:33:44:55)"},
-        {"address octets wrap", [](auto& p) { p.EditIP = u"300.1.2.3"; }, Hex("03 2C 01 02 03"),
-         " Update IP: 44.1.2.3 (00:11:22:33:44:55)"},
+        {"address with leading zeros", [](auto& p) { p.EditIP = u"010.001.002.003"; },
+         Hex("03 0A 01 02 03"), " Update IP: 10.1.2.3 (00:11:22:33:44:55)"},
         {"mask", [](auto& p) { p.EditMask = u"255.255.255.128"; }, Hex("04 FF FF FF 80"),
          " Update mask: 255.255.255.128 (00:11:22:33:44:55)"},
         {"gateway", [](auto& p) { p.EditGateway = u"192.168.1.254"; }, Hex("05 C0 A8 01 FE"),
          " Update gateway: 192.168.1.254 (00:11:22:33:44:55)"},
         {"allowed address", [](auto& p) { p.EditAllowIP = u"10.1.0.0"; }, Hex("07 0A 01 00 00"),
          " Update AllowIP: 10.1.0.0 (00:11:22:33:44:55)"},
-        {"allowed address emptied", [](auto& p) { p.EditAllowIP = u""; }, Hex("07 00 00 00 00"),
-         " Update AllowIP: 0.0.0.0 (00:11:22:33:44:55)"},
+        {"allowed address 0.0.0.0", [](auto& p) { p.EditAllowIP = u"0.0.0.0"; },
+         Hex("07 00 00 00 00"), " Update AllowIP: 0.0.0.0 (00:11:22:33:44:55)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +232,18 @@ TEST_F(GatewayConfigTest, ZeroAddressOrGatewayRefusesTheWholeClick) {
         {"address octets wrapping to 0", [](auto& p) { p.EditIP = u"256.512.0.0"; }},
         {"gateway 0.0.0.0", [](auto& p) { p.EditGateway = u"0.0.0.0"; }},
         {"gateway empty", [](auto& p) { p.EditGateway = u""; }},
+        {"address with an empty part", [](auto& p) { p.EditIP = u"999.1..1"; }},
+        {"address of three parts", [](auto& p) { p.EditIP = u"10.77.1"; }},
+        {"address octet above 255", [](auto& p) { p.EditIP = u"300.1.2.3"; }},
+        {"address with a fifth part", [](auto& p) { p.EditIP = u"10.77.1.2.3"; }},
+        {"mask of three parts", [](auto& p) { p.EditMask = u"255.255.255"; }},
+        {"mask with holes", [](auto& p) { p.EditMask = u"255.0.255.0"; }},
+        {"mask with a stray bit", [](auto& p) { p.EditMask = u"255.255.255.1"; }},
+        {"gateway of three parts", [](auto& p) { p.EditGateway = u"192.168.1"; }},
+        {"allowed address emptied", [](auto& p) { p.EditAllowIP = u""; }},
+        {"allowed address with an empty part", [](auto& p) { p.EditAllowIP = u"10..0.0"; }},
+        {"allowed mask with holes", [](auto& p) { p.EditAllowMask = u"255.255.0.255"; }},
+        {"allowed mask with a trailing dot", [](auto& p) { p.EditAllowMask = u"255.255.0.0."; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +256,55 @@ TEST_F(GatewayConfigTest, ZeroAddressOrGatewayRefusesTheWholeClick) {
         ASSERT_TRUE(result.Message.has_value());
         EXPECT_EQ(result.Message->Key, 73);
         EXPECT_EQ(result.Message->Text, "Wrong IP address ! Try again...");
+        ExpectNothingSent(result);
+    }
+}
+
+TEST_F(GatewayConfigTest, NameTheDeviceCannotStoreRefusesTheWholeClick) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"Cyrillic", u"\u041A\u043E\u0442\u0435\u043B"},
+        {"one Cyrillic letter", u"Hall \u0411"},
+        {"19 characters", u"Warehouse North Gat"},
+        {"over-long", u"Warehouse North Gate 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GatewayNetworkPage page = NetworkPage();
+        page.EditName = c.text;
+        page.CheckBoxDHCP = true;
+        const ConfigResult result = UpdateGatewayNetwork(page, &device);
+        EXPECT_EQ(result.Stop, ConfigStop::Refused);
+        ASSERT_TRUE(result.Message.has_value());
+        EXPECT_EQ(result.Message->Key, DeviceNameRefusedKey);
+        ExpectNothingSent(result);
+    }
+}
+
+TEST_F(GatewayConfigTest, UnchangedMaskIsSentAsTheDeviceHasIt) {
+    // A device that reports a mask with holes can still be renamed.
+    device.GatewayInfo.SetSubnetMask(TextToAddress(std::string("255.0.255.0")));
+    GatewayNetworkPage page = NetworkPage();
+    page.EditAllowIP = u"10.1.0.0";
+    const ConfigResult result = UpdateGatewayNetwork(page, &device);
+    ASSERT_EQ(result.Stop, ConfigStop::None);
+    EXPECT_EQ(Codes(GatewayItems(result.Command)), std::vector<std::uint8_t>{gpAllowedIp});
+}
+
+TEST_F(GatewayConfigTest, TimeoutOutsideTheRangeRefusesTheWholeClick) {
+    for (const std::u16string text :
+         {u"0", u"5001", u"99999", u"-20", u"fast", u"", u" 250ms", u"4294967297"}) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        GatewayRs485Page page = Rs485Page();
+        page.ComboBoxBaudRate = 9;
+        page.EditTimeout = text;
+        const ConfigResult result = UpdateGatewayRs485(page, &device);
+        EXPECT_EQ(result.Stop, ConfigStop::Refused);
+        ASSERT_TRUE(result.Message.has_value());
+        EXPECT_EQ(result.Message->Key, ModbusTimeoutRefusedKey);
         ExpectNothingSent(result);
     }
 }
@@ -367,19 +428,10 @@ TEST_F(GatewayConfigTest, Rs485PageItemsAndLogLines) {
          [](auto& p) { p.EditTimeout = u"1"; },
          {{gpModbusTimeout, {0x01, 0x00}}},
          {" Update timeout: 1" + mac}},
-        {"timeout read as far as digits go",
-         [](auto& p) { p.EditTimeout = u" 250ms"; },
+        {"timeout with leading zeros",
+         [](auto& p) { p.EditTimeout = u"0250"; },
          {{gpModbusTimeout, {0xFA, 0x00}}},
          {" Update timeout: 250" + mac}},
-        {"timeout 0", [](auto& p) { p.EditTimeout = u"0"; }, {}, {}},
-        {"timeout 5001", [](auto& p) { p.EditTimeout = u"5001"; }, {}, {}},
-        {"timeout negative", [](auto& p) { p.EditTimeout = u"-20"; }, {}, {}},
-        {"timeout text", [](auto& p) { p.EditTimeout = u"fast"; }, {}, {}},
-        {"timeout empty", [](auto& p) { p.EditTimeout = u""; }, {}, {}},
-        {"timeout read in its low 32 bits",
-         [](auto& p) { p.EditTimeout = u"4294967297"; },
-         {{gpModbusTimeout, {0x01, 0x00}}},
-         {" Update timeout: 1" + mac}},
         {"terminator on",
          [](auto& p) { p.CheckBoxTerminator = true; },
          {{gpTerminator, {1}}},

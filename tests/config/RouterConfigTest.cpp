@@ -226,39 +226,36 @@ TEST_F(RouterConfigTest, NetworkValuesAndTheirLogLines) {
         const char* name;
         std::function<void(RouterNetworkPage&)> edit;
         ParameterItem item;
-        std::string line;
+        const char* line; // without the MAC text that ends every line
     };
     const Case cases[] = {
-        {"name cut to 18 characters",
-         [](auto& p) { p.EditName_Zor = u"Boiler House Router 7"; },
+        {"name of 18 characters",
+         [](auto& p) { p.EditName_Zor = u"Boiler House Route"; },
          {rpName,
           {'B', 'o', 'i', 'l', 'e', 'r', ' ', 'H', 'o', 'u', 's', 'e', ' ', 'R', 'o', 'u', 't', 'e',
            0}},
-         " Update hostname: Boiler House Route" + Mac},
+         " Update hostname: Boiler House Route"},
         {"address",
          [](auto& p) { p.EditIP_Zor = u"10.77.0.21"; },
          {rpIpAddress, {10, 77, 0, 21}},
-         " Update IP: 10.77.0.21" + Mac},
+         " Update IP: 10.77.0.21"},
         {"mask",
          [](auto& p) { p.EditMask_Zor = u"255.255.255.0"; },
          {rpSubnetMask, {255, 255, 255, 0}},
-         " Update mask: 255.255.255.0" + Mac},
+         " Update mask: 255.255.255.0"},
         {"gateway",
          [](auto& p) { p.EditGateway_Zor = u"10.77.0.254"; },
          {rpGateway, {10, 77, 0, 254}},
-         " Update gateway: 10.77.0.254" + Mac},
+         " Update gateway: 10.77.0.254"},
         {"allowed address",
          [](auto& p) { p.EditAllowIP_Zor = u"10.1.0.0"; },
          {rpAllowedIp, {10, 1, 0, 0}},
-         " Update AllowIP: 10.1.0.0" + Mac},
+         " Update AllowIP: 10.1.0.0"},
         {"allowed mask",
          [](auto& p) { p.EditAllowMask_Zor = u"255.255.255.0"; },
          {rpAllowedMask, {255, 255, 255, 0}},
-         " Update AllowMask: 255.255.255.0" + Mac},
-        {"DHCP on",
-         [](auto& p) { p.CheckBoxDHCP_Zor = true; },
-         {rpDhcp, {1}},
-         " Update DHCP: 1" + Mac},
+         " Update AllowMask: 255.255.255.0"},
+        {"DHCP on", [](auto& p) { p.CheckBoxDHCP_Zor = true; }, {rpDhcp, {1}}, " Update DHCP: 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +265,39 @@ TEST_F(RouterConfigTest, NetworkValuesAndTheirLogLines) {
         ASSERT_EQ(result.Stop, ConfigStop::None);
         EXPECT_EQ(Opened(result), std::vector<ParameterItem>{c.item});
         ASSERT_FALSE(result.LogLines.empty());
-        EXPECT_EQ(result.LogLines.front(), c.line);
+        EXPECT_EQ(result.LogLines.front(), c.line + Mac);
+    }
+}
+
+TEST_F(RouterConfigTest, MalformedAddressMaskOrNameRefusesTheWholeClick) {
+    struct Case {
+        const char* name;
+        std::function<void(RouterNetworkPage&)> edit;
+        int key;
+    };
+    const Case cases[] = {
+        {"mask of three parts", [](auto& p) { p.EditMask_Zor = u"255.255.255"; }, 73},
+        {"mask with holes", [](auto& p) { p.EditMask_Zor = u"255.0.255.0"; }, 73},
+        {"DNS server with an empty part", [](auto& p) { p.EditDnsServer = u"10..0.53"; }, 73},
+        {"DNS server emptied", [](auto& p) { p.EditDnsServer = u""; }, 73},
+        {"allowed address above 255", [](auto& p) { p.EditAllowIP_Zor = u"10.1.0.256"; }, 73},
+        {"allowed mask with a stray bit", [](auto& p) { p.EditAllowMask_Zor = u"255.255.0.1"; },
+         73},
+        {"Cyrillic name", [](auto& p) { p.EditName_Zor = u"\u0420\u043E\u0443\u0442\u0435\u0440"; },
+         DeviceNameRefusedKey},
+        {"19-character name", [](auto& p) { p.EditName_Zor = u"Boiler House Router"; },
+         DeviceNameRefusedKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RouterNetworkPage page = NetworkPage();
+        page.CheckBoxDHCP_Zor = true;
+        c.edit(page);
+        const ConfigResult result = UpdateRouterNetwork(page, &device, Password);
+        EXPECT_EQ(result.Stop, ConfigStop::Refused);
+        ASSERT_TRUE(result.Message.has_value());
+        EXPECT_EQ(result.Message->Key, c.key);
+        ExpectNothingSent(result);
     }
 }
 
@@ -290,6 +319,10 @@ TEST_F(RouterConfigTest, ZeroAddressIsRefusedOnlyWhenChangedZeroGatewayAlways) {
         {"unchanged address 0.0.0.0", 0, gateway, u"0.0.0.0", u"10.77.0.1", false},
         {"gateway changed to 0.0.0.0", ip, gateway, u"10.77.0.20", u"0.0.0.0", true},
         {"unchanged gateway 0.0.0.0", ip, 0, u"10.77.0.20", u"0.0.0.0", true},
+        {"address with an empty part", ip, gateway, u"999.1..1", u"10.77.0.1", true},
+        {"address of three parts", ip, gateway, u"10.77.1", u"10.77.0.1", true},
+        {"gateway of three parts", ip, gateway, u"10.77.0.20", u"10.77.0", true},
+        {"gateway with a fifth part", ip, gateway, u"10.77.0.20", u"10.77.0.1.1", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -35,7 +37,12 @@ bool UseLanguage(const QByteArray& name) {
     return LoadLanguage(ZELMO_PROGRAM_DIR "/Lng/" + name.toStdString());
 }
 
+// One way the user cancels the password prompt.
+using TCancelWay = std::function<void(QDialog&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(TCancelWay)
 
 // The About, message and password dialogs, answered through the program's modal hook.
 class DialogsTest : public QObject {
@@ -55,7 +62,11 @@ private slots:
     void messageLineFeedMakesTwoLines();
     void passwordClosesOnEnter_data();
     void passwordClosesOnEnter();
-    void passwordIgnoresEscapeAndClose();
+    void passwordNamesTheDevice();
+    void passwordCancels_data();
+    void passwordCancels();
+    void passwordIgnoresEnterOutsideTheEdit_data();
+    void passwordIgnoresEnterOutsideTheEdit();
     void passwordShowToggle();
 };
 
@@ -254,35 +265,93 @@ void DialogsTest::passwordClosesOnEnter() {
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     });
-    QCOMPARE(ShowFormPassword(&owner), QStringLiteral(u"Geheim ä1"));
+    QCOMPARE(ShowFormPassword(&owner, QStringLiteral("gw")), QStringLiteral(u"Geheim ä1"));
     QVERIFY(answered);
     QVERIFY(FormPassword == nullptr);
 }
 
-void DialogsTest::passwordIgnoresEscapeAndClose() {
+void DialogsTest::passwordNamesTheDevice() {
+    TFormPassword form(nullptr, QStringLiteral(u"Kühlraum (02:5A:01:00:00:09)"));
+    auto* line = form.findChild<QLabel*>(QStringLiteral("LabelDevice"));
+    QVERIFY(line);
+    QCOMPARE(line->text(), EnglishText(79) + QStringLiteral(u" Kühlraum (02:5A:01:00:00:09)"));
+    auto* cancel = form.findChild<QPushButton*>(QStringLiteral("ButtonCancel"));
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), EnglishText(76));
+    // Every control lies inside the designed client area, none over another.
+    const QList<QWidget*> controls = {line, form.EditPassword, form.CheckBoxShow, form.ButtonOK,
+                                      cancel};
+    for (QWidget* control : controls) {
+        QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+        for (QWidget* other : controls) {
+            QVERIFY2(control == other || !control->geometry().intersects(other->geometry()),
+                     qPrintable(control->objectName() + " " + other->objectName()));
+        }
+    }
+}
+
+void DialogsTest::passwordCancels_data() {
+    QTest::addColumn<TCancelWay>("cancel");
+    QTest::newRow("Escape in the edit") << TCancelWay(
+        [](QDialog&) { QTest::keyClick(FormPassword->EditPassword, Qt::Key_Escape); });
+    QTest::newRow("Escape on the switch") << TCancelWay([](QDialog&) {
+        FormPassword->CheckBoxShow->setFocus();
+        QTest::keyClick(FormPassword->CheckBoxShow, Qt::Key_Escape);
+    });
+    QTest::newRow("close box") << TCancelWay([](QDialog& dialog) {
+        QVERIFY(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+        dialog.close();
+    });
+    QTest::newRow("Cancel button") << TCancelWay([](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                          Qt::LeftButton);
+    });
+}
+
+void DialogsTest::passwordCancels() {
+    QFETCH(TCancelWay, cancel);
     bool answered = false;
     TModalHook::SetAnswer([&](QDialog& dialog) {
         answered = true;
-        const Qt::WindowFlags flags = dialog.windowFlags();
-        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
-        QVERIFY(!(flags & Qt::WindowSystemMenuHint));
         QTest::keyClicks(FormPassword->EditPassword, QStringLiteral("abc"));
-        QTest::keyClick(FormPassword->EditPassword, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        QVERIFY(dialog.isVisible());
-        dialog.close();
+        cancel(dialog);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    });
+    QCOMPARE(ShowFormPassword(nullptr, QStringLiteral("gw")), std::optional<QString>());
+    QVERIFY(answered);
+    QVERIFY(FormPassword == nullptr);
+}
+
+void DialogsTest::passwordIgnoresEnterOutsideTheEdit_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::newRow("switch, Return") << "CheckBoxShow" << int(Qt::Key_Return);
+    QTest::newRow("switch, keypad Enter") << "CheckBoxShow" << int(Qt::Key_Enter);
+    QTest::newRow("Cancel button, Return") << "ButtonCancel" << int(Qt::Key_Return);
+}
+
+void DialogsTest::passwordIgnoresEnterOutsideTheEdit() {
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    bool answered = false;
+    TModalHook::SetAnswer([&](QDialog& dialog) {
+        answered = true;
+        QTest::keyClicks(FormPassword->EditPassword, QStringLiteral("abc"));
+        auto* widget = dialog.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key(key));
         QVERIFY(dialog.isVisible());
         QTest::mouseClick(FormPassword->ButtonOK, Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     });
-    QCOMPARE(ShowFormPassword(nullptr), QStringLiteral("abc"));
+    QCOMPARE(ShowFormPassword(nullptr, QStringLiteral("gw")), QStringLiteral("abc"));
     QVERIFY(answered);
 }
 
 void DialogsTest::passwordShowToggle() {
-    TFormPassword form(nullptr);
+    TFormPassword form(nullptr, QStringLiteral("gw"));
     QLineEdit* edit = form.EditPassword;
     QCOMPARE(edit->echoMode(), QLineEdit::Password);
     QCOMPARE(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit),

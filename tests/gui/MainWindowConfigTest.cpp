@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -124,6 +125,21 @@ QString NameItem(const std::string& name) {
 }
 
 const QString WrongIp = QStringLiteral("Wrong IP address ! Try again...");
+const QString NameRefused = QStringLiteral(
+    "A name takes up to 18 characters, Western European letters only ! Try again...");
+const QString TimeoutRefused =
+    QStringLiteral("The Modbus timeout takes 1 to 5000 ms ! Try again...");
+
+// Replaces an edit's text by typing text, key by key, as the user does.
+void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    }
+}
 
 } // namespace
 
@@ -143,6 +159,13 @@ private slots:
     void gatewayUpdate();
     void routerUpdate_data();
     void routerUpdate();
+    void cancelledRouterPromptSendsNothing_data();
+    void cancelledRouterPromptSendsNothing();
+    void refusedPasswordKeepsTypedSettings();
+    void searchFollowsEveryCommand_data();
+    void searchFollowsEveryCommand();
+    void nameEditsHoldWhatTheDeviceStores_data();
+    void nameEditsHoldWhatTheDeviceStores();
     void secureConnectRouterTakesNoCommand();
     void refusedProofIsReportedOnceAfterTheCommand();
     void ipEditsTakeDigitsDotsAndBackspaceOnly_data();
@@ -201,9 +224,39 @@ void MainWindowConfigTest::gatewayUpdate_data() {
     QTest::newRow("timeout 5000") << "ButtonUpdateRS485"
                                   << TPageEdit([](auto& w) { w.EditTimeout->setText("5000"); })
                                   << QStringList{"W 13:8813"} << 0 << none;
-    QTest::newRow("timeout 5001 ignored")
-        << "ButtonUpdateRS485" << TPageEdit([](auto& w) { w.EditTimeout->setText("5001"); }) << none
-        << 0 << none;
+    QTest::newRow("timeout 5001 refused") << "ButtonUpdateRS485" << TPageEdit([](auto& w) {
+        w.ComboBoxBaudRate->setCurrentIndex(9);
+        w.EditTimeout->setText("5001");
+    }) << none << 0 << QStringList{TimeoutRefused};
+    QTest::newRow("timeout 99999 typed, refused")
+        << "ButtonUpdateRS485" << TPageEdit([](auto& w) { Retype(w.EditTimeout, "99999"); }) << none
+        << 0 << QStringList{TimeoutRefused};
+    QTest::newRow("address 999.1..1 typed, refused")
+        << "ButtonUpdateNetwork" << TPageEdit([](auto& w) {
+               w.EditName->setText("Gate B");
+               Retype(w.EditIP, "999.1..1");
+           })
+        << none << 0 << QStringList{WrongIp};
+    QTest::newRow("address 10.77.1 typed, refused")
+        << "ButtonUpdateNetwork" << TPageEdit([](auto& w) { Retype(w.EditIP, "10.77.1"); }) << none
+        << 0 << QStringList{WrongIp};
+    QTest::newRow("mask with holes typed, refused")
+        << "ButtonUpdateNetwork" << TPageEdit([](auto& w) { Retype(w.EditMask, "255.0.255.0"); })
+        << none << 0 << QStringList{WrongIp};
+    QTest::newRow("allowed mask of five parts typed, refused")
+        << "ButtonUpdateNetwork"
+        << TPageEdit([](auto& w) { Retype(w.EditAllowMask, "255.255.0.0.0"); }) << none << 0
+        << QStringList{WrongIp};
+    QTest::newRow("Cyrillic name typed, refused")
+        << "ButtonUpdateNetwork" << TPageEdit([](auto& w) {
+               Retype(w.EditName, QStringLiteral(u"Котел"));
+               w.CheckBoxDHCP->setChecked(true);
+           })
+        << none << 0 << QStringList{NameRefused};
+    QTest::newRow("long name typed, cut at typing")
+        << "ButtonUpdateNetwork"
+        << TPageEdit([](auto& w) { Retype(w.EditName, "Warehouse North Gate 7"); })
+        << QStringList{"W " + NameItem("Warehouse North Ga"), "N"} << 6 << none;
     QTest::newRow("baud rate, parity, stop bits, terminator")
         << "ButtonUpdateRS485" << TPageEdit([](auto& w) {
                w.ComboBoxBaudRate->setCurrentIndex(9);
@@ -299,6 +352,22 @@ void MainWindowConfigTest::routerUpdate_data() {
         << "ButtonUpdateEth_Zor" << open
         << TPageEdit([](auto& w) { w.CheckBoxEthEnabled_ZOR->setChecked(true); })
         << QStringList{"R 42:00"} << 0 << 0 << none;
+    QTest::newRow("protected, address 10.77.1 typed, refused")
+        << "ButtonUpdateNetwork_Zor" << protectedFlags
+        << TPageEdit([](auto& w) { Retype(w.EditIP_Zor, "10.77.1"); }) << none << 1 << 0
+        << QStringList{WrongIp};
+    QTest::newRow("open, DNS server with an empty part typed, refused")
+        << "ButtonUpdateNetwork_Zor" << open
+        << TPageEdit([](auto& w) { Retype(w.EditDnsServer, "10..1.53"); }) << none << 0 << 0
+        << QStringList{WrongIp};
+    QTest::newRow("open, mask with holes typed, refused")
+        << "ButtonUpdateNetwork_Zor" << open
+        << TPageEdit([](auto& w) { Retype(w.EditMask_Zor, "255.255.0.255"); }) << none << 0 << 0
+        << QStringList{WrongIp};
+    QTest::newRow("open, Cyrillic name typed, refused")
+        << "ButtonUpdateNetwork_Zor" << open
+        << TPageEdit([](auto& w) { Retype(w.EditName_Zor, QStringLiteral(u"Роутер")); }) << none
+        << 0 << 0 << QStringList{NameRefused};
     QTest::newRow("protected, gateway 0.0.0.0 asks, then refuses")
         << "ButtonUpdateNetwork_Zor" << protectedFlags << TPageEdit([](auto& w) {
                w.EditName_Zor->setText("Renamed");
@@ -335,6 +404,148 @@ void MainWindowConfigTest::routerUpdate() {
     // Every click asks again.
     ClickUpdate(window, button);
     QCOMPARE(answers.Prompts, 2 * prompts);
+}
+
+void MainWindowConfigTest::cancelledRouterPromptSendsNothing_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Cancel button") << "ButtonCancel";
+}
+
+void MainWindowConfigTest::cancelledRouterPromptSendsNothing() {
+    QFETCH(QString, way);
+    TFormVIRoduviMain& window = fixture_->Window();
+    TVIRoduviThread& thread = fixture_->Thread();
+    RouterInfo record = RouterAnswer(3, "Roof router", Ip(10, 77, 1, 40));
+    record.SetFlags(0x01);
+    fixture_->Deliver(thread, record);
+    fixture_->Select(0);
+    int prompts = 0;
+    QStringList others;
+    TModalHook::SetAnswer([&](QDialog& dialog) {
+        auto* prompt = qobject_cast<TFormPassword*>(&dialog);
+        if (!prompt) {
+            others << dialog.objectName();
+            dialog.accept();
+            return;
+        }
+        ++prompts;
+        auto* device = prompt->findChild<QLabel*>(QStringLiteral("LabelDevice"));
+        QVERIFY(device);
+        QCOMPARE(device->text(), QStringLiteral("Device: Roof router (02:5A:01:00:00:03)"));
+        prompt->EditPassword->setText(TypedPassword);
+        if (way == QStringLiteral("Escape")) {
+            QTest::keyClick(prompt->EditPassword, Qt::Key_Escape);
+        } else if (way == QStringLiteral("close")) {
+            prompt->close();
+        } else {
+            QTest::mouseClick(prompt->findChild<QPushButton*>(way), Qt::LeftButton);
+        }
+    });
+
+    window.EditDnsServer->setText("10.77.1.54");
+    ClickUpdate(window, "ButtonUpdateNetwork_Zor");
+    QCOMPARE(prompts, 1);
+    QCOMPARE(TakeFrames(thread, EncodePassword(TypedPassword.toStdU16String())), QStringList());
+    QCOMPARE(TakeFrames(thread, EncodePassword(u"")), QStringList());
+    QVERIFY(others.isEmpty());
+    QCOMPARE(window.Devices.Get(0)->CommandPending, 0);
+    QCOMPARE(window.RestartCountdown, 0);
+    // What the user typed stays for the next try.
+    QCOMPARE(window.EditDnsServer->text(), QStringLiteral("10.77.1.54"));
+}
+
+void MainWindowConfigTest::refusedPasswordKeepsTypedSettings() {
+    TFormVIRoduviMain& window = fixture_->Window();
+    TVIRoduviThread& thread = fixture_->Thread();
+    RouterInfo record = RouterAnswer(3, "Roof router", Ip(10, 77, 1, 40));
+    record.SetFlags(0x01);
+    fixture_->Deliver(thread, record);
+    fixture_->Select(0);
+    TDialogAnswers answers;
+    Retype(window.EditMstpMac_ZOR, "9");
+    Retype(window.EditMaxInfoFrames_ZOR, "7");
+    ClickUpdate(window, "ButtonUpdateMstp_Zor");
+    QCOMPARE(TakeFrames(thread, EncodePassword(u"pw")), QStringList{"R 35:09 37:07"});
+
+    // The router refuses the proof, then answers as before (the search after the
+    // command, another device's restart).
+    record.SetCommandStatus(1);
+    fixture_->Deliver(thread, record);
+    record.SetDeviceToken(RouterToken{0x5A, 0x11});
+    fixture_->Deliver(thread, record);
+    QCOMPARE(answers.Messages, QStringList{"Wrong password ! Try again..."});
+    QCOMPARE(window.EditMstpMac_ZOR->text(), QStringLiteral("9"));
+    QCOMPARE(window.EditMaxInfoFrames_ZOR->text(), QStringLiteral("7"));
+}
+
+void MainWindowConfigTest::searchFollowsEveryCommand_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<TPageEdit>("edit");
+    QTest::addColumn<int>("searchTick");
+    QTest::newRow("RS-485") << "ButtonUpdateRS485"
+                            << TPageEdit([](auto& w) { w.ComboBoxBaudRate->setCurrentIndex(9); })
+                            << 2;
+    QTest::newRow("mode") << "ButtonUpdateMode"
+                          << TPageEdit([](auto& w) { w.RadioGroupMode->SetItemIndex(0); }) << 2;
+    QTest::newRow("password") << "ButtonUpdatePassword" << TPageEdit([](auto& w) {
+        w.CheckBoxShowPassword->setChecked(true);
+        w.EditPassword->setText("abc");
+    }) << 2;
+    QTest::newRow("allowed subnet, no restart")
+        << "ButtonUpdateNetwork"
+        << TPageEdit([](auto& w) { w.EditAllowMask->setText("255.255.255.0"); }) << 2;
+    QTest::newRow("network change keeps its restart countdown")
+        << "ButtonUpdateNetwork" << TPageEdit([](auto& w) { w.EditName->setText("Gate B"); }) << 6;
+    QTest::newRow("nothing changed, no search")
+        << "ButtonUpdateRS485" << TPageEdit([](auto&) {}) << 0;
+    QTest::newRow("refused, no search")
+        << "ButtonUpdateRS485" << TPageEdit([](auto& w) { w.EditTimeout->setText("0"); }) << 0;
+}
+
+void MainWindowConfigTest::searchFollowsEveryCommand() {
+    QFETCH(QString, button);
+    QFETCH(TPageEdit, edit);
+    QFETCH(int, searchTick);
+    TFormVIRoduviMain& window = fixture_->Window();
+    TVIRoduviThread& thread = fixture_->Thread();
+    fixture_->Deliver(thread, GatewayRecord(1, "Boiler gw", Ip(10, 77, 1, 20)));
+    fixture_->Select(0);
+    TDialogAnswers answers;
+    QSignalSpy searches(&window, &TFormVIRoduviMain::SearchStarted);
+
+    edit(window);
+    ClickUpdate(window, button);
+    for (int tick = 1; tick <= 10; ++tick) {
+        window.Timer1Timer();
+        QCOMPARE(searches.count(), searchTick != 0 && tick >= searchTick ? 1 : 0);
+    }
+
+    // The answer to that search shows what the device now reports.
+    if (button == QStringLiteral("ButtonUpdateRS485") && searchTick != 0) {
+        GatewayInfo changed = GatewayRecord(1, "Boiler gw", Ip(10, 77, 1, 20));
+        changed.SetBaudRate(115200);
+        fixture_->Deliver(thread, changed);
+        fixture_->Select(-1);
+        fixture_->Select(0);
+        QCOMPARE(window.ComboBoxBaudRate->currentText(), QStringLiteral("115200"));
+    }
+}
+
+void MainWindowConfigTest::nameEditsHoldWhatTheDeviceStores_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("gateway") << "EditName";
+    QTest::newRow("router") << "EditName_Zor";
+}
+
+void MainWindowConfigTest::nameEditsHoldWhatTheDeviceStores() {
+    QFETCH(QString, edit);
+    TFormVIRoduviMain& window = fixture_->Window();
+    auto* name = window.findChild<QLineEdit*>(edit);
+    QVERIFY(name);
+    Retype(name, "Warehouse North Gate 7");
+    QCOMPARE(name->text(), QStringLiteral("Warehouse North Ga"));
 }
 
 void MainWindowConfigTest::secureConnectRouterTakesNoCommand() {

@@ -555,6 +555,18 @@ void MainWindowFeedbackTest::everyCaptionTranslated() {
         const QString expected =
             QString::fromUtf8(file.ReadString("LNG", std::to_string(key), "").c_str());
         QVERIFY2(!expected.isEmpty(), qPrintable(QStringLiteral("key %1").arg(key)));
+        // A caption that counts (the diagnostics summary) fills the numbers of its text.
+        if (expected.contains(QStringLiteral("%1"))) {
+            QStringList parts;
+            for (const QString& part : expected.split(QRegularExpression(QStringLiteral("%\\d")))) {
+                parts << QRegularExpression::escape(part);
+            }
+            const QRegularExpression filled(
+                QStringLiteral("^") + parts.join(QStringLiteral("\\d+")) + QStringLiteral("$"));
+            QVERIFY2(filled.match(Bare(translated.at(name))).hasMatch(),
+                     qPrintable(translated.at(name)));
+            continue;
+        }
         QCOMPARE(Bare(translated.at(name)), expected);
     }
 }

@@ -43,7 +43,10 @@ public:
             ++InterfaceLookups;
             return std::vector<std::string>();
         };
-        services.OpenUrl = [this](const QUrl& url) { OpenedUrls.push_back(url.toString()); };
+        services.OpenUrl = [this](const QUrl& url) {
+            OpenedUrls.push_back(url.toString());
+            return BrowserAvailable;
+        };
         services.ProgramFolder = program_.Path();
         window_ = std::make_unique<TFormVIRoduviMain>(std::move(services));
         return *window_;
@@ -97,6 +100,8 @@ public:
     QString DataFolderPath() const { return data_.Path(); }
 
     std::vector<QString> OpenedUrls;
+    // Whether the fake browser takes the pages it is asked to open.
+    bool BrowserAvailable = true;
     // How often the window has looked for the machine's interfaces.
     int InterfaceLookups = 0;
 

@@ -143,6 +143,7 @@ private slots:
     void popupMenuFollowsLanguage();
 
     void layoutSurvivesRestart();
+    void windowStaysWhereItWasOverRestarts();
     void windowOffScreenComesBack();
     void exitClosesAndSaves();
     void logSwitchFromSettings_data();
@@ -464,6 +465,20 @@ void MainWindowSettingsTest::layoutSurvivesRestart() {
     QVERIFY(settings.contains("[ListView]"));
     QVERIFY(settings.contains("L_col2=150"));
     QVERIFY(settings.contains("Panel=410"));
+}
+
+void MainWindowSettingsTest::windowStaysWhereItWasOverRestarts() {
+    WriteSettings("[FormVIRoduviMain]\r\nLeft=100\r\nTop=80\r\nWidth=700\r\nHeight=500\r\n");
+    for (int start = 0; start < 3; ++start) {
+        TFormVIRoduviMain& window = fixture_->Open();
+        window.show();
+        // The client area, not the frame around it, lies where the settings say.
+        QCOMPARE(window.geometry(), QRect(100, 80, 700, 500));
+        fixture_->CloseAndDestroy();
+        const QByteArray settings = ReadSettings();
+        QVERIFY2(settings.contains("Left=100\r\n") && settings.contains("Top=80\r\n"),
+                 settings.constData());
+    }
 }
 
 void MainWindowSettingsTest::windowOffScreenComesBack() {

@@ -14,9 +14,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -61,19 +64,39 @@ QStringList VisibleTabs(const TFormVIRoduviMain& window) {
     return names;
 }
 
-// Answers every password prompt with text and counts the prompts.
+// Answers every password prompt with text and counts the prompts; closes message
+// windows and records their texts.
 struct TPasswordAnswer {
     explicit TPasswordAnswer(const QString& text) {
         TModalHook::SetAnswer([this, text](QDialog& dialog) {
+            if (auto* message = qobject_cast<TFormMessage*>(&dialog)) {
+                Messages << message->Label1->text();
+                dialog.accept();
+                return;
+            }
             ++Prompts;
             auto* prompt = qobject_cast<TFormPassword*>(&dialog);
             QVERIFY(prompt);
+            auto* device = prompt->findChild<QLabel*>(QStringLiteral("LabelDevice"));
+            QVERIFY(device);
+            DeviceLines << device->text();
             prompt->EditPassword->setText(text);
             prompt->ButtonOK->click();
         });
     }
     int Prompts = 0;
+    QStringList Messages;
+    QStringList DeviceLines;
 };
+
+// Clicks row of the device list as the user does.
+void ClickRow(TFormVIRoduviMain& window, int row) {
+    const QRect place = window.ListView1->visualItemRect(window.ListView1->topLevelItem(row));
+    QTest::mouseClick(window.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+}
+
+// One way the user cancels the password prompt.
+using TCancelWay = std::function<void(QDialog&)>;
 
 // Records the texts of the message windows shown.
 struct TMessageLog {
@@ -87,6 +110,42 @@ struct TMessageLog {
     QStringList Texts;
 };
 
+// The part of a tab bar that shows tabs: the bar left of its scroll arrows.
+QRect TabArea(const QTabBar& bar) {
+    QRect area = bar.rect();
+    for (const QToolButton* arrow : bar.findChildren<QToolButton*>()) {
+        if (arrow->isVisible()) {
+            area.setRight(std::min(area.right(), arrow->geometry().left() - 1));
+        }
+    }
+    return area;
+}
+
+// The bar's visible scroll arrow pointing that way, or null.
+QToolButton* ScrollArrow(const QTabBar& bar, Qt::ArrowType direction) {
+    for (QToolButton* arrow : bar.findChildren<QToolButton*>()) {
+        if (arrow->isVisible() && arrow->arrowType() == direction) {
+            return arrow;
+        }
+    }
+    return nullptr;
+}
+
+// Brings tab index into view with the scroll arrows, as the user does, and clicks
+// it. Fails when the arrows cannot bring it into view.
+void ClickTab(QTabBar& bar, int index) {
+    for (int tries = 0; !TabArea(bar).contains(bar.tabRect(index)); ++tries) {
+        QVERIFY2(tries < bar.count(), qPrintable(QStringLiteral("tab %1 out of reach").arg(index)));
+        const bool right = bar.tabRect(index).center().x() > TabArea(bar).center().x();
+        QToolButton* arrow = ScrollArrow(bar, right ? Qt::RightArrow : Qt::LeftArrow);
+        QVERIFY2(arrow && arrow->isEnabled(),
+                 qPrintable(QStringLiteral("no arrow towards tab %1").arg(index)));
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(index).center());
+    QCOMPARE(bar.currentIndex(), index);
+}
+
 GatewayInfo ProtectedGateway(const std::u16string& password) {
     GatewayInfo record = GatewayRecord(9, "Locked gw", Ip(10, 77, 1, 90));
     record.SetFlags(1); // password jumper off
@@ -97,6 +156,7 @@ GatewayInfo ProtectedGateway(const std::u16string& password) {
 } // namespace
 
 Q_DECLARE_METATYPE(Family)
+Q_DECLARE_METATYPE(TCancelWay)
 
 // The main window's device list and detail pages, fed with answers as the search
 // threads' hand-over would, without any socket or running thread.
@@ -112,11 +172,15 @@ private slots:
     void knownGatewayRefreshesNameAndIpOnly();
     void knownIoModuleChangesNothing();
     void sameGatewayThroughTwoInterfacesIsOneRow();
+    void sameAnswerKeepsTypedText_data();
+    void sameAnswerKeepsTypedText();
     void refreshRedrawsSelectedDevice();
     void clearEmptiesListAndPages();
     void refusedRouterCommand_data();
     void refusedRouterCommand();
 
+    void everyTabReachable_data();
+    void everyTabReachable();
     void nothingSelectedHidesPages();
     void selectionShowsFamilyTabs_data();
     void selectionShowsFamilyTabs();
@@ -135,12 +199,17 @@ private slots:
     void unprotectedGatewayNeverAsks_data();
     void unprotectedGatewayNeverAsks();
     void wrongPasswordDeselects();
+    void cancelledPromptLeavesGatewayLocked_data();
+    void cancelledPromptLeavesGatewayLocked();
+    void onePromptPerSelection_data();
+    void onePromptPerSelection();
     void rightPasswordUnlocksForTheRun();
     void answerDuringPromptDoesNotPromptAgain();
 
     void webPageOfSelectedDevice_data();
     void webPageOfSelectedDevice();
     void webPageFollowsRouterScUpdate();
+    void webPageWithoutBrowserIsReported();
     void webPageWithoutSelection();
     void currentAddressLabelOpensWebPage_data();
     void currentAddressLabelOpensWebPage();
@@ -243,6 +312,50 @@ void MainWindowTest::sameGatewayThroughTwoInterfacesIsOneRow() {
     QCOMPARE(window.LabelLocalInterface->text(), QStringLiteral("10.77.1.1"));
 }
 
+void MainWindowTest::sameAnswerKeepsTypedText_data() {
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("gateway, same answer") << Gateway << "EditIP" << false;
+    QTest::newRow("gateway, renamed") << Gateway << "EditIP" << true;
+    QTest::newRow("gateway timeout, same answer") << Gateway << "EditTimeout" << false;
+    QTest::newRow("router, same answer") << Router << "EditMstpMac_ZOR" << false;
+    QTest::newRow("router, renamed") << Router << "EditMstpMac_ZOR" << true;
+}
+
+void MainWindowTest::sameAnswerKeepsTypedText() {
+    QFETCH(Family, family);
+    QFETCH(QString, edit);
+    QFETCH(bool, changed);
+    TFormVIRoduviMain& window = fixture_->Window();
+    window.show();
+    TVIRoduviThread& thread = fixture_->Thread();
+    DeliverFamily(*fixture_, thread, family);
+    fixture_->Select(0);
+    auto* field = window.findChild<QLineEdit*>(edit);
+    QVERIFY(field);
+    const QString shown = field->text();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QCOMPARE(field->text(), QStringLiteral("12"));
+
+    // The device answers again, as after Start search or another device's restart.
+    switch (family) {
+    case Gateway:
+        fixture_->Deliver(thread,
+                          GatewayRecord(1, changed ? "Renamed" : "Boiler gw", Ip(10, 77, 1, 20)));
+        break;
+    case Router:
+        fixture_->Deliver(thread,
+                          RouterAnswer(3, changed ? "Renamed" : "Roof router", Ip(10, 77, 1, 40)));
+        break;
+    default:
+        QFAIL("no such row");
+    }
+    QCOMPARE(field->text(), changed ? shown : QStringLiteral("12"));
+    QCOMPARE(window.ListView1->topLevelItem(0)->text(1) == QStringLiteral("Renamed"), changed);
+}
+
 void MainWindowTest::refreshRedrawsSelectedDevice() {
     TFormVIRoduviMain& window = fixture_->Window();
     TVIRoduviThread& thread = fixture_->Thread();
@@ -315,6 +428,45 @@ void MainWindowTest::refusedRouterCommand() {
     QCOMPARE(messages.Texts.size(), 1);
     QCOMPARE(window.ListView1->topLevelItem(0)->text(1), QStringLiteral("Third"));
     QCOMPARE(window.ListView1->topLevelItemCount(), 1);
+}
+
+void MainWindowTest::everyTabReachable_data() {
+    QTest::addColumn<Family>("family");
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("router/SC, designed size") << RouterSc << false;
+    QTest::newRow("router/SC, smallest size") << RouterSc << true;
+    QTest::newRow("router, smallest size") << Router << true;
+    QTest::newRow("gateway, smallest size") << Gateway << true;
+}
+
+void MainWindowTest::everyTabReachable() {
+    QFETCH(Family, family);
+    QFETCH(bool, smallest);
+    TFormVIRoduviMain& window = fixture_->Window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (smallest) {
+        window.resize(window.minimumSizeHint());
+    }
+    DeliverFamily(*fixture_, fixture_->Thread(), family);
+    fixture_->Select(0);
+    QCoreApplication::processEvents();
+    QTabBar& bar = *window.PageControl1->tabBar();
+    QList<int> shown;
+    for (int index = 0; index < bar.count(); ++index) {
+        if (bar.isTabVisible(index)) {
+            shown << index;
+        }
+    }
+    QCOMPARE(shown.size(), family == RouterSc ? 7 : 5);
+    // Left to right, then back to the first.
+    for (int index : shown) {
+        ClickTab(bar, index);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    ClickTab(bar, shown.first());
 }
 
 void MainWindowTest::nothingSelectedHidesPages() {
@@ -659,11 +811,15 @@ void MainWindowTest::unprotectedGatewayNeverAsks() {
 
 void MainWindowTest::wrongPasswordDeselects() {
     TFormVIRoduviMain& window = fixture_->Window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     fixture_->Deliver(fixture_->Thread(), ProtectedGateway(u"secret"));
     TPasswordAnswer answer(QStringLiteral("guess"));
 
     fixture_->Select(0);
     QCOMPARE(answer.Prompts, 1);
+    QCOMPARE(answer.DeviceLines, QStringList{"Device: Locked gw (02:5A:01:00:00:09)"});
+    QCOMPARE(answer.Messages, QStringList{"Wrong password ! Try again..."});
     QVERIFY(window.ListView1->selectedItems().isEmpty());
     QCOMPARE(window.ListView1->currentItem(), nullptr);
     QVERIFY(window.PageControl1->isHidden());
@@ -671,9 +827,92 @@ void MainWindowTest::wrongPasswordDeselects() {
     QVERIFY(window.EditPassword->text().isEmpty());
     QCOMPARE(window.Devices.Get(0)->Authorized, 0);
 
-    // Still locked: the next selection asks again.
+    // Selected again within the same key press or click: no second prompt.
     fixture_->Select(0);
+    QCOMPARE(answer.Prompts, 1);
+    // Still locked: the user's next selection asks again.
+    ClickRow(window, 0);
     QCOMPARE(answer.Prompts, 2);
+}
+
+void MainWindowTest::cancelledPromptLeavesGatewayLocked_data() {
+    QTest::addColumn<TCancelWay>("cancel");
+    QTest::newRow("Escape") << TCancelWay([](QDialog& dialog) {
+        QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("EditPassword")),
+                        Qt::Key_Escape);
+    });
+    QTest::newRow("close box") << TCancelWay([](QDialog& dialog) { dialog.close(); });
+    QTest::newRow("Cancel button") << TCancelWay([](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ButtonCancel")),
+                          Qt::LeftButton);
+    });
+}
+
+void MainWindowTest::cancelledPromptLeavesGatewayLocked() {
+    QFETCH(TCancelWay, cancel);
+    TFormVIRoduviMain& window = fixture_->Window();
+    fixture_->Deliver(fixture_->Thread(), ProtectedGateway(u"secret"));
+    int prompts = 0;
+    QStringList messages;
+    TModalHook::SetAnswer([&](QDialog& dialog) {
+        if (auto* message = qobject_cast<TFormMessage*>(&dialog)) {
+            messages << message->Label1->text();
+            dialog.accept();
+            return;
+        }
+        ++prompts;
+        dialog.findChild<QLineEdit*>(QStringLiteral("EditPassword"))->setText("secret");
+        cancel(dialog);
+        QVERIFY(!dialog.isVisible());
+    });
+
+    fixture_->Select(0);
+    QCOMPARE(prompts, 1);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(window.ListView1->selectedItems().isEmpty());
+    QVERIFY(window.PageControl1->isHidden());
+    QVERIFY(window.EditName->text().isEmpty());
+    QCOMPARE(window.Devices.Get(0)->Authorized, 0);
+}
+
+void MainWindowTest::onePromptPerSelection_data() {
+    QTest::addColumn<bool>("keyboard");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("arrow key, wrong password") << true << "guess";
+    QTest::newRow("arrow key, right password") << true << "secret";
+    QTest::newRow("mouse, wrong password") << false << "guess";
+    QTest::newRow("mouse, right password") << false << "secret";
+}
+
+void MainWindowTest::onePromptPerSelection() {
+    QFETCH(bool, keyboard);
+    QFETCH(QString, password);
+    TFormVIRoduviMain& window = fixture_->Window();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TVIRoduviThread& thread = fixture_->Thread();
+    fixture_->Deliver(thread, GatewayRecord(1, "Open gw", Ip(10, 77, 1, 20)));
+    fixture_->Deliver(thread, ProtectedGateway(u"secret"));
+    fixture_->Deliver(thread, GatewayRecord(2, "Other gw", Ip(10, 77, 1, 21)));
+    fixture_->Select(0);
+    window.ListView1->setFocus();
+    TPasswordAnswer answer(password);
+
+    if (keyboard) {
+        QTest::keyClick(window.ListView1, Qt::Key_Down);
+    } else {
+        ClickRow(window, 1);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(answer.Prompts, 1);
+    const bool right = password == QStringLiteral("secret");
+    QCOMPARE(answer.Messages.size(), right ? 0 : 1);
+    QCOMPARE(window.EditName->text(), right ? QStringLiteral("Locked gw") : QString());
+
+    // A later selection is a new one: a locked gateway asks again.
+    QTest::keyClick(window.ListView1, Qt::Key_Up);
+    QTest::keyClick(window.ListView1, Qt::Key_Down);
+    QCOMPARE(answer.Prompts, right ? 1 : 2);
 }
 
 void MainWindowTest::rightPasswordUnlocksForTheRun() {
@@ -745,6 +984,17 @@ void MainWindowTest::webPageFollowsRouterScUpdate() {
     fixture_->Select(0);
     fixture_->Window().ListView1DblClick();
     QCOMPARE(fixture_->OpenedUrls, std::vector<QString>{"http://10.77.1.51/"});
+}
+
+void MainWindowTest::webPageWithoutBrowserIsReported() {
+    TFormVIRoduviMain& window = fixture_->Window();
+    fixture_->BrowserAvailable = false;
+    DeliverFamily(*fixture_, fixture_->Thread(), Router);
+    fixture_->Select(0);
+    TMessageLog messages;
+    window.ListView1DblClick();
+    QCOMPARE(messages.Texts,
+             QStringList{"No web browser could open the device's web page:\nhttp://10.77.1.40/"});
 }
 
 void MainWindowTest::webPageWithoutSelection() {

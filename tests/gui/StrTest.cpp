@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 // The language lookup, the loading of language files and the files shipped with the
@@ -165,22 +166,29 @@ void StrTest::languageCaption() {
 }
 
 void StrTest::keyTableCoversEveryKey() {
-    std::set<int> keys;
+    std::map<int, int> rows;
     for (const LANGUAGE_TEXT& text : LanguageTexts()) {
         QVERIFY(text.Default != nullptr);
         QVERIFY2(*text.Default != '\0', qPrintable(QString::number(text.Key)));
-        keys.insert(text.Key);
+        ++rows[text.Key];
     }
+    // The designed keys: every one but 26, key 6 with its two defaults.
     for (int key = 0; key <= 75; ++key) {
-        QCOMPARE(keys.count(key), key == 26 ? 0U : 1U);
+        QCOMPARE(rows.count(key) ? rows[key] : 0, key == 26 ? 0 : key == 6 ? 2 : 1);
     }
-    // Keys above the designed range are texts the program added; the table stays in
-    // key order.
-    QCOMPARE(std::count_if(keys.begin(), keys.end(), [](int key) { return key <= 75; }), 75);
+    // The keys added since: one default each.
+    for (const auto& [key, count] : rows) {
+        QVERIFY2(key <= 75 || count == 1, qPrintable(QString::number(key)));
+    }
+    // The table stays in key order.
     const auto texts = LanguageTexts();
     QVERIFY(std::is_sorted(
         texts.begin(), texts.end(),
         [](const LANGUAGE_TEXT& a, const LANGUAGE_TEXT& b) { return a.Key < b.Key; }));
+    // The field diagnostics' texts.
+    for (int key = 140; key <= 160; ++key) {
+        QCOMPARE(keys.count(key), 1U);
+    }
 }
 
 // Every language file beside the program gives a text for every key, and nothing else.

@@ -261,8 +261,7 @@ void TextViewTest::positionRemembered() {
 
     auto* first = new TTextViewForm(nullptr, false, "", "log");
     first->show();
-    first->move(placed.topLeft());
-    first->resize(placed.size());
+    first->setGeometry(placed);
     QTest::keyClick(first->Memo, Qt::Key_Escape);
     DeleteClosedWindows();
     QCOMPARE(Settings->ReadInteger("TextViewForm", "Left", -1), placed.left());
@@ -270,7 +269,7 @@ void TextViewTest::positionRemembered() {
 
     auto* second = new TTextViewForm(nullptr, false, "", "log");
     second->show();
-    QCOMPARE(QRect(second->pos(), second->size()), restored);
+    QCOMPARE(second->geometry(), restored);
 }
 
 // The main window closes the viewer and destroys the settings right after; the place
@@ -279,7 +278,7 @@ void TextViewTest::positionSavedAtClose() {
     Settings = std::make_unique<TFastIniFile>(folder_->FileStd(QStringLiteral("settings.ini")));
     QPointer<TTextViewForm> viewer = new TTextViewForm(nullptr, false, "", "log");
     viewer->show();
-    viewer->move(70, 80);
+    viewer->setGeometry(QRect(QPoint(70, 80), viewer->size()));
     QVERIFY(viewer->close());
     QVERIFY(TextViewForm == nullptr);
     QCOMPARE(Settings->ReadInteger("TextViewForm", "Left", -1), 70);

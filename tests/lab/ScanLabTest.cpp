@@ -123,19 +123,6 @@ protected:
     std::map<std::string, std::unique_ptr<DevsimProcess>> simulators_;
 };
 
-// Every field the scanner decoded equals the simulator's own value.
-void ExpectSameRecord(const json& printed, const json& simulated) {
-    const json& record = printed.at("record");
-    int compared = 0;
-    for (const auto& [key, value] : record.items()) {
-        if (simulated.contains(key)) {
-            EXPECT_EQ(value, simulated.at(key)) << "field " << key;
-            ++compared;
-        }
-    }
-    EXPECT_GE(compared, 8) << "the simulator's form lacks the scanner's keys: " << simulated;
-}
-
 class ScanReplyTest : public ScanLabTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ScanReplyTest, FindsEveryFamilyOnTheInterfaceItAnswersOn) {
@@ -342,8 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RouterCommandCase{"right", {{"password", "secret"}}, "secret", true},
                     RouterCommandCase{"wrong", {{"password", "secret"}}, "guess", false},
                     RouterCommandCase{"none needed", json::object(), "ignored", true}),
-    [](const testing::TestParamInfo<RouterCommandCase>& info) {
-        std::string name = info.param.Label;
+    [](const testing::TestParamInfo<RouterCommandCase>& paramInfo) {
+        std::string name = paramInfo.param.Label;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

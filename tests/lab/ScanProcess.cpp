@@ -111,3 +111,15 @@ TScanRun RunScanner(const std::vector<std::string>& arguments, int safetySeconds
     }
     return run;
 }
+
+void ExpectSameRecord(const nlohmann::json& printed, const nlohmann::json& simulated) {
+    const nlohmann::json& record = printed.at("record");
+    int compared = 0;
+    for (const auto& [key, value] : record.items()) {
+        if (simulated.contains(key)) {
+            EXPECT_EQ(value, simulated.at(key)) << "field " << key;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 8) << "the simulator's form lacks the scanner's keys: " << simulated;
+}

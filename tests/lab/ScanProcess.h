@@ -26,3 +26,7 @@ TScanRun RunScanner(const std::vector<std::string>& arguments, int safetySeconds
 
 // The scanner built with this tree.
 std::string ScannerPath();
+
+// Every field of the record the scanner printed for a device equals the simulator's own
+// value of it (from its state file).
+void ExpectSameRecord(const nlohmann::json& printed, const nlohmann::json& simulated);

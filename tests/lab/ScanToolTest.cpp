@@ -2,9 +2,11 @@
 // turned into the configuration pages' commands, and its JSON form of a device.
 
 #include "ScanCommands.h"
+#include "ScanFindings.h"
 #include "ScanOptions.h"
 #include "ScanSettings.h"
 #include "ScanWatch.h"
+#include "diagnose/Checks.h"
 #include "protocols/Auth.h"
 #include "report/DeviceReport.h"
 #include "search/Ipadr.h"
@@ -42,6 +44,7 @@ TEST(ScanToolTest, CommandLineIsCheckedBeforeAnythingRuns) {
         {{"--set-gateway", "02:5a:01:00:00:01", "name=x", "baudRate=19200"}, -1, ""},
         {{"--set-router", "02:5A:03:00:00:01", "mstpMac=42", "--password", "p"}, -1, ""},
         {{"--help"}, 0, ""},
+        {{"--check", "--json"}, -1, ""},
         {{"--wait", "-1"}, 2, "--wait"},
         {{"--interface", "10.77.1"}, 2, "bad interface address '10.77.1'"},
         {{"--set-gateway", "02:5A:01:00:00:1", "name=x"}, 2, "bad MAC address"},
@@ -68,6 +71,52 @@ TEST(ScanToolTest, CommandLineIsCheckedBeforeAnythingRuns) {
         EXPECT_EQ(Parse(c.Words, options, err), c.Exit);
         EXPECT_NE(err.find(c.Message), std::string::npos) << err;
     }
+}
+
+TEST(ScanToolTest, HelpNamesEveryFindingKeyAndTheCheckExit) {
+    const char* words[] = {"zelmo-scan", "--help"};
+    TScanOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(ParseScanOptions(2, words, options, out, err), ScanExitOk);
+    for (const char* key : FindingKeys::All) {
+        EXPECT_NE(out.str().find(key), std::string::npos) << key;
+    }
+    EXPECT_NE(out.str().find("3 --check found an error"), std::string::npos);
+    EXPECT_NE(out.str().find("--check"), std::string::npos);
+}
+
+TEST(ScanToolTest, FindingsOfADeviceAreItsJsonArrayAndCheckLines) {
+    FOUND_DEVICE_LIST devices;
+    FOUND_DEVICE router;
+    router.DeviceType = dtRouter;
+    router.RouterInfo.SetName("R\xE4");
+    router.RouterInfo.SetMstpNet(7);
+    router.RouterInfo.SetBipNet(8);
+    router.RouterInfo.SetEthNet(9);
+    router.RouterInfo.SetGateway(TextToAddress("10.0.0.1"));
+    router.RouterInfo.SetMstpMac(130);
+    devices.Add(router);
+    router.RouterInfo.SetMac({1});
+    router.RouterInfo.SetMstpMac(1);
+    router.RouterInfo.SetMstpMaxMaster(0);
+    router.RouterInfo.SetMstpNet(17);
+    devices.Add(router);
+    const TDiagnosis diagnosis = Diagnose(devices, TAnswerSightings(), {});
+    ASSERT_EQ(diagnosis.Errors + diagnosis.Warnings, 2);
+
+    const nlohmann::ordered_json first = FindingsJson(diagnosis, 0);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].at("severity"), "warning");
+    EXPECT_EQ(first[0].at("key"), FindingKeys::MstpMacRange);
+    EXPECT_EQ(first[0].at("message"),
+              "router \"R\u00e4\" (0.0.0.0, 00:00:00:00:00:00) has the MS/TP MAC address 130; "
+              "a master must have 0 to 127. Set it on the MS/TP page.");
+    ASSERT_EQ(FindingsJson(diagnosis, 1).size(), 1U);
+    EXPECT_EQ(FindingsJson(diagnosis, 1)[0].at("key"), FindingKeys::MstpMaxMasterLow);
+    EXPECT_EQ(FindingsJson(diagnosis, 2), nlohmann::ordered_json::array());
+    EXPECT_EQ(FindingLine(diagnosis.Findings[0]).rfind("warning mstp-mac-range: router ", 0), 0U);
+    EXPECT_EQ(FindingSummary(diagnosis), "0 errors, 2 warnings");
 }
 
 TEST(ScanToolTest, RepeatedChangesKeepTheirOwnMacAndValues) {
@@ -366,5 +415,38 @@ TEST(ScanToolTest, WatchLinesNameTheEventTheDeviceAndTheChanges) {
               "2026-12-13T02:03:04Z\tappeared\tgateway\tTor \"2\"\t10.77.1.5\t02:5A:01:00:00:01\t"
               "10.77.1.1");
 }
+
+// A name from the network is one field of one text line, whatever it holds, and the
+// JSON form keeps it as it is.
+struct TWatchNameCase {
+    const char* Name;
+    const char* Field;
+};
+
+class ScanToolWatchNameTest : public testing::TestWithParam<TWatchNameCase> {};
+
+TEST_P(ScanToolWatchNameTest, TextLinesEscapeControlCharacters) {
+    TListEvent event;
+    event.Kind = TListEventKind::Changed;
+    event.Identity = "gateway 02:5A:01:00:00:01";
+    event.Device = {{"family", "gateway"},        {"name", GetParam().Name},
+                    {"ip", "10.77.1.5"},          {"mac", "02:5A:01:00:00:01"},
+                    {"interface", "10.77.1.1"}};
+    event.Changes = {{"name", "Tor", GetParam().Name}};
+    const std::time_t time = 1797127384;
+
+    const std::string text = WatchLine(event, time, false);
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    EXPECT_EQ(text, std::string("2026-12-13T02:03:04Z\tchanged\tgateway\t") + GetParam().Field +
+                        "\t10.77.1.5\t02:5A:01:00:00:01\t10.77.1.1\tname: Tor -> " +
+                        GetParam().Field);
+    EXPECT_EQ(nlohmann::json::parse(WatchLine(event, time, true)).at("name"), GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ScanToolWatchNameTest,
+                         testing::Values(TWatchNameCase{"Tor 2", "Tor 2"},
+                                         TWatchNameCase{"Tor\t2\nfake\tline", "Tor\\t2\\nfake\\tline"},
+                                         TWatchNameCase{"back\\slash\r", "back\\\\slash\\r"},
+                                         TWatchNameCase{"bell\x07\x7F", "bell\\x07\\x7F"}));
 
 } // namespace

@@ -181,6 +181,9 @@ TEST(GatewayDecoder, ReadsBackEveryItemOfABuiltFrame) {
 std::vector<std::uint8_t> RawFrame(std::uint8_t command, std::uint8_t length,
                                    const std::vector<std::uint8_t>& items, bool goodSum = true) {
     std::vector<std::uint8_t> frame = {command, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55, length};
+    // Room for the items and the checksum first: GCC 12 at -O2 takes the insert's
+    // growing path for a write past the header (a false -Warray-bounds).
+    frame.reserve(frame.size() + items.size() + 1);
     frame.insert(frame.end(), items.begin(), items.end());
     frame.push_back(0);
     frame.back() = static_cast<std::uint8_t>(0x100 - ByteSum(frame));

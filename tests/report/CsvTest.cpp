@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"Halle \u00e4\u20ac", "\u0420\u043e\u0443\u0442\u0435\u0440"}},
                     RoundTripCase{"spaces kept", {" lead", "trail ", " "}},
                     RoundTripCase{"everything", {"\"a\",\r\nb\u00fc"}}),
-    [](const auto& info) {
-        std::string name = info.param.Label;
+    [](const auto& paramInfo) {
+        std::string name = paramInfo.param.Label;
         for (char& c : name) {
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         }

@@ -129,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {{{1, "a"}}, {{2, "b"}, {2, "b2"}}},
                  {{{Appeared, kA}}, {{Appeared, kB}, {Disappeared, kA}}}}),
-    [](const auto& info) {
-        std::string name = info.param.Label;
+    [](const auto& paramInfo) {
+        std::string name = paramInfo.param.Label;
         for (char& c : name) {
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         }

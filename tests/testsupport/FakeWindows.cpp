@@ -26,8 +26,8 @@ void FakeForm::SetHeight(std::int32_t value) {
     calls.push_back("Height=" + std::to_string(value));
 }
 
-FakeListView::FakeListView(std::string name, std::vector<std::int32_t> widths)
-    : widths(std::move(widths)), name_(std::move(name)) {}
+FakeListView::FakeListView(std::string name, std::vector<std::int32_t> columnWidths)
+    : widths(std::move(columnWidths)), name_(std::move(name)) {}
 
 std::int32_t FakeListView::ColumnWidth(int index) const {
     return widths.at(static_cast<std::size_t>(index));

@@ -36,7 +36,7 @@ private:
 // A list view whose column widths are a plain vector.
 class FakeListView : public TListColumns {
 public:
-    FakeListView(std::string name, std::vector<std::int32_t> widths);
+    FakeListView(std::string name, std::vector<std::int32_t> columnWidths);
 
     std::string Name() const override { return name_; }
     int ColumnCount() const override { return static_cast<int>(widths.size()); }

@@ -466,7 +466,7 @@ void UpdateLabTest::mainWindowEndsAndSaves() {
                           "[UPDATE]\r\nPATH=" + server_->Origin().toLatin1() + "/update/\r\n"));
     TMainWindowServices services;
     services.EnumerateInterfaces = [] { return std::vector<std::string>(); };
-    services.OpenUrl = [](const QUrl&) {};
+    services.OpenUrl = [](const QUrl&) { return true; };
     services.OpenInstaller = [this](const QString& file) {
         seen_.OpenedFiles << file;
         return true;

@@ -325,8 +325,10 @@ std::string ApplyDeviceJson(const nlohmann::json& object, SimDevice& device) {
             }
             continue;
         }
-        error =
-            std::visit([&](auto& info) { return ApplyRecordKey(info, key, value); }, device.Info());
+        // Named captures: clang before 16 cannot capture a structured binding.
+        error = std::visit([&recordKey = key, &recordValue = value](
+                               auto& info) { return ApplyRecordKey(info, recordKey, recordValue); },
+                           device.Info());
         if (!error.empty()) {
             return error;
         }

@@ -21,9 +21,9 @@ bool Equals(std::span<const std::uint8_t> bytes, std::string_view text) {
 
 const char* DatagramKindName(DatagramKind kind) {
     switch (kind) {
-    case DatagramKind::GatewayProbe:
+    case DatagramKind::ProbeOfGateways:
         return "gateway-probe";
-    case DatagramKind::IoModuleProbe:
+    case DatagramKind::ProbeOfIoModules:
         return "io-module-probe";
     case DatagramKind::Command:
         return "command";
@@ -34,10 +34,10 @@ const char* DatagramKindName(DatagramKind kind) {
 
 DatagramKind ClassifyDatagram(std::span<const std::uint8_t> datagram) {
     if (Equals(datagram, GatewayProbe)) {
-        return DatagramKind::GatewayProbe;
+        return DatagramKind::ProbeOfGateways;
     }
     if (Equals(datagram, Drav2Probe)) {
-        return DatagramKind::IoModuleProbe;
+        return DatagramKind::ProbeOfIoModules;
     }
     if (datagram.size() >= CommandHeader &&
         (datagram[0] == cmdWrite || datagram[0] == cmdNetworkChanged)) {
@@ -51,10 +51,11 @@ Response Respond(std::vector<SimDevice>& devices, std::span<const std::uint8_t> 
     Response response;
     response.Kind = ClassifyDatagram(datagram);
     switch (response.Kind) {
-    case DatagramKind::GatewayProbe:
-    case DatagramKind::IoModuleProbe: {
-        const ProbeKind probe =
-            response.Kind == DatagramKind::GatewayProbe ? ProbeKind::Gateway : ProbeKind::IoModule;
+    case DatagramKind::ProbeOfGateways:
+    case DatagramKind::ProbeOfIoModules: {
+        const ProbeKind probe = response.Kind == DatagramKind::ProbeOfGateways
+                                    ? ProbeKind::Gateway
+                                    : ProbeKind::IoModule;
         for (std::size_t i = 0; i < devices.size(); ++i) {
             if (auto answer = devices[i].Answer(probe, now)) {
                 response.Answers.push_back({i, std::move(*answer)});

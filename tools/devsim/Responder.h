@@ -10,9 +10,9 @@
 
 // What a received datagram is, as the devices see it.
 enum class DatagramKind {
-    GatewayProbe,  // exactly "KX-TCPGateway"
-    IoModuleProbe, // exactly "DRAV2?"
-    Command,       // starts with 'W' or 'N' and holds a MAC: a command frame
+    ProbeOfGateways,  // exactly "KX-TCPGateway"
+    ProbeOfIoModules, // exactly "DRAV2?"
+    Command,          // starts with 'W' or 'N' and holds a MAC: a command frame
     Unknown,
 };
 

@@ -3,6 +3,7 @@
 #include "DeviceJson.h"
 #include "ItemJson.h"
 #include "JsonValues.h"
+#include "Junk.h"
 #include "Responder.h"
 #include "StateFile.h"
 #include "support/Func.h"
@@ -38,6 +39,8 @@ struct PendingAnswer {
     std::uint16_t Port;
     int InterfaceIndex;
     std::uint32_t LocalAddress;
+    // A junk datagram to the same place instead of the device's answer.
+    bool Junk;
 };
 
 std::string Endpoint(std::uint32_t address, std::uint16_t port) {
@@ -49,7 +52,7 @@ public:
     Simulator(std::vector<SimDevice>& devices, std::vector<UdpEndpoint>& endpoints,
               const LoopOptions& options, EventLog& events)
         : devices_(devices), endpoints_(endpoints), options_(options), events_(events),
-          random_(options.Seed) {}
+          random_(options.Seed), junk_(devices, options.Seed), junkLeft_(options.Junk) {}
 
     int Run();
 
@@ -75,6 +78,10 @@ private:
     EventLog& events_;
     std::mt19937 random_;
     std::multimap<Clock::time_point, PendingAnswer> pending_;
+    JunkMaker junk_;
+    std::size_t junkLeft_;
+    std::size_t junkSent_ = 0;
+    std::size_t junkFailed_ = 0;
     int signals_ = -1;
 };
 
@@ -121,6 +128,9 @@ int Simulator::Run() {
         }
     }
     WriteState();
+    if (options_.Junk > 0) {
+        events_.Write({{"event", "junk"}, {"sent", junkSent_}, {"failed", junkFailed_}});
+    }
     events_.Write({{"event", "stop"}});
     close(signals_);
     return 0;
@@ -226,6 +236,10 @@ void Simulator::Handle(std::size_t endpoint, const ReceivedDatagram& datagram) {
 void Simulator::PlanAnswers(std::size_t endpoint, const ReceivedDatagram& datagram,
                             std::vector<DeviceAnswer>& answers, Clock::time_point now) {
     std::uniform_int_distribution<long> jitter(0, options_.Jitter.count());
+    // Every device's answer gets an equal share, so that one round of answers takes all.
+    const std::size_t junkShare = (options_.Junk + devices_.size() - 1) / devices_.size();
+    // Without a burst, each answer and each junk datagram gets its own moment.
+    Clock::time_point due = now;
     for (std::size_t i = 0; i < answers.size(); ++i) {
         const SimDevice& device = devices_[answers[i].Device];
         const bool broadcast = device.Reply() == ReplyMode::Broadcast;
@@ -235,21 +249,46 @@ void Simulator::PlanAnswers(std::size_t endpoint, const ReceivedDatagram& datagr
                              broadcast ? Broadcast : datagram.SourceAddress,
                              datagram.SourcePort,
                              datagram.InterfaceIndex,
-                             datagram.LocalAddress};
+                             datagram.LocalAddress,
+                             false};
+        // The junk goes to the probe's source, however the device answers.
+        PendingAnswer junk = answer;
+        junk.Address = datagram.SourceAddress;
+        junk.Bytes.clear();
+        junk.Junk = true;
+        const std::size_t junkCount = std::min(junkShare, junkLeft_);
+        junkLeft_ -= junkCount;
+        for (std::size_t j = 0; j < junkCount; ++j) {
+            if (options_.Burst) {
+                Send(junk);
+            } else {
+                pending_.emplace(due, junk);
+                due += options_.JunkPace;
+            }
+        }
         if (options_.Burst) {
             Send(answer);
             continue;
         }
-        Clock::time_point due = now + options_.Pace * static_cast<long>(i);
+        Clock::time_point answerDue = due;
         if (options_.Jitter.count() > 0) {
-            due += std::chrono::milliseconds(jitter(random_));
+            answerDue += std::chrono::milliseconds(jitter(random_));
         }
-        pending_.emplace(due, std::move(answer));
+        pending_.emplace(answerDue, std::move(answer));
+        due += options_.Pace;
     }
     SendDue(Clock::now());
 }
 
 void Simulator::Send(const PendingAnswer& answer) {
+    if (answer.Junk) {
+        std::string error;
+        ++(endpoints_[answer.Endpoint].Send(junk_.Next(), answer.Address, answer.Port,
+                                            answer.InterfaceIndex, answer.LocalAddress, error)
+               ? junkSent_
+               : junkFailed_);
+        return;
+    }
     const SimDevice& device = devices_[answer.Device];
     std::string error;
     json event = {{"event", "answer"},

@@ -5,6 +5,7 @@
 #include "UdpEndpoint.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,12 @@ struct LoopOptions {
     bool Burst = false;
     // Otherwise the answers to one probe follow each other at this interval.
     std::chrono::microseconds Pace{200};
-    // Seed of the jitter's random numbers.
+    // Junk datagrams (see JunkMaker) to send in all, to the probes' sources: the answers
+    // to the first probes each go out after their share of them, which go out at
+    // JunkPace intervals.
+    std::size_t Junk = 0;
+    std::chrono::microseconds JunkPace{20};
+    // Seed of the jitter's and the junk's random numbers.
     std::uint32_t Seed = 0;
     // Written at every change, on SIGUSR1 and at exit; empty: never.
     std::string StatePath;

@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     unsigned restartMs = 2000;
     std::uint32_t seed = std::random_device{}();
     std::string eventsPath;
+    std::size_t junk = 0;
+    unsigned junkPaceUs = 20;
     LoopOptions options;
 
     app.add_option("-c,--config", configPath, "JSON file of devices (see DEVICES below)")
@@ -101,7 +103,15 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--restart-ms", restartMs, "How long a restarting device stays silent")
         ->capture_default_str();
-    app.add_option("--seed", seed, "Seed of the jitter's random numbers (default: random)");
+    app.add_option("--junk", junk,
+                   "Send N junk datagrams in all (empty, one byte, 64 KiB, cut and lengthened "
+                   "answers, magic with garbage, texts without NUL, other devices' MACs) to "
+                   "the probes' sources, a share before each answer to the first probes");
+    app.add_option("--junk-pace-us", junkPaceUs,
+                   "Without --burst: interval between junk datagrams, in microseconds")
+        ->capture_default_str();
+    app.add_option("--seed", seed,
+                   "Seed of the jitter's and the junk's random numbers (default: random)");
     app.add_option("--events", eventsPath, "Write the event log (JSON lines) to FILE");
     app.add_option("--state", options.StatePath,
                    "Write the devices' state to FILE at every change, on SIGUSR1 and at exit");
@@ -160,5 +170,7 @@ int main(int argc, char** argv) {
     options.Burst = burst;
     options.Pace = std::chrono::microseconds(paceUs);
     options.Seed = seed;
+    options.Junk = junk;
+    options.JunkPace = std::chrono::microseconds(junkPaceUs);
     return RunSimulator(devices, endpoints, options, events);
 }

@@ -1,6 +1,7 @@
 #include "ScanOptions.h"
 
 #include "ScanSettings.h"
+#include "diagnose/Checks.h"
 #include "search/LocalInterfaces.h"
 
 #include <CLI/CLI.hpp>
@@ -25,6 +26,10 @@ constexpr const char* kDescription =
     "and prints one line per event: appeared (a device not seen before, or again after it "
     "disappeared), changed (the fields whose values changed, old and new) and disappeared "
     "(a device that missed --missing-after searches in a row).\n\n"
+    "The found devices are checked for what is wrong with their network: address "
+    "conflicts, devices outside the searching interface's subnet, unreachable gateways, "
+    "devices found through two adapters, I/O modules sharing one serial number and "
+    "clashing BACnet network numbers.\n\n"
     "It broadcasts: run it only inside a private network namespace "
     "(tools/lab/zelmo-lab).";
 
@@ -51,7 +56,20 @@ constexpr const char* kFooter =
     "device is protected by another\n"
     "  password or takes no commands, its router refused the password, or a search\n"
     "  stopped on an error; "
-    "2 bad arguments.";
+    "2 bad arguments; 3 --check found an error.";
+
+// The footer with the keys of the findings, each check named once in the core.
+std::string Footer() {
+    std::string keys;
+    for (const char* key : FindingKeys::All) {
+        keys += std::string(keys.empty() ? "" : " ") + key;
+    }
+    return std::string(kFooter) +
+           "\n\nFINDINGS: each device's JSON object has findings, an array of {severity "
+           "(error or warning), key, message}; --check prints them as \"SEVERITY KEY: "
+           "MESSAGE\" lines after the list, then \"N errors, M warnings\". Keys: " +
+           keys + ".";
+}
 
 // Waits that a run may ask for: up to an hour.
 const CLI::Range kSeconds(0.0, 3600.0, "SECONDS (0 to 3600)");
@@ -105,7 +123,7 @@ std::string ReadChanges(const std::vector<std::vector<std::string>>& groups,
 std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOptions& options,
                                     std::ostream& out, std::ostream& err) {
     CLI::App app(kDescription, "zelmo-scan");
-    app.footer(kFooter);
+    app.footer(Footer());
     std::vector<std::vector<std::string>> gatewayGroups;
     std::vector<std::vector<std::string>> routerGroups;
     app.add_option("--interface", options.Interfaces,
@@ -121,6 +139,9 @@ std::optional<int> ParseScanOptions(int argc, const char* const* argv, TScanOpti
         ->type_name("COUNT")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--json", options.Json, "Print one JSON object per line per device");
+    app.add_flag("--check", options.Check,
+                 "After the list, print the findings of the field diagnostics; exit with 3 "
+                 "when one of them is an error");
     app.add_option("--log", options.LogFile, "Switch the program's log on, into FILE")
         ->type_name("FILE");
     app.add_option("--set-gateway", gatewayGroups,

@@ -38,6 +38,8 @@ struct TScanOptions {
     double WatchSeconds = 0;
     // In watch mode a device disappears after missing this many searches in a row.
     int MissingAfter = 3;
+    // Print the findings of the field diagnostics after the list.
+    bool Check = false;
 };
 
 // Exit codes of the scanner.
@@ -46,6 +48,8 @@ inline constexpr int ScanExitOk = 0;
 // stopped on an error.
 inline constexpr int ScanExitCommandFailed = 1;
 inline constexpr int ScanExitBadArguments = 2;
+// With --check: the diagnostics found at least one error.
+inline constexpr int ScanExitCheckErrors = 3;
 
 // Reads the command line into options. Returns nullopt when the scan is to run;
 // otherwise the exit code, after writing the help text to out (ScanExitOk) or a

@@ -1,6 +1,7 @@
 #include "ScanRun.h"
 
 #include "ScanCommands.h"
+#include "ScanFindings.h"
 #include "ScanSession.h"
 #include "report/DeviceReport.h"
 #include "search/Ipadr.h"
@@ -78,6 +79,8 @@ int RunScan(const TScanOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     const FOUND_DEVICE_LIST& devices = session.Devices();
+    const TDiagnosis diagnosis =
+        Diagnose(devices, session.Sightings(), InterfaceNetworks(interfaces));
     for (int i = 0; i < devices.Count(); ++i) {
         const FOUND_DEVICE& entry = *devices.Get(i);
         const bool refused = session.PasswordRefused(&entry);
@@ -87,15 +90,26 @@ int RunScan(const TScanOptions& options, std::ostream& out, std::ostream& err) {
             ok = false;
         }
         if (options.Json) {
-            out << DeviceJson(entry, refused).dump() << '\n';
+            nlohmann::ordered_json device = DeviceJson(entry, refused);
+            device["findings"] = FindingsJson(diagnosis, i);
+            out << device.dump() << '\n';
         } else {
             out << DeviceLine(entry) << '\n';
         }
+    }
+    if (options.Check) {
+        for (const TFinding& finding : diagnosis.Findings) {
+            out << FindingLine(finding) << '\n';
+        }
+        out << FindingSummary(diagnosis) << '\n';
     }
     out.flush();
     for (const std::string& failure : session.Failures()) {
         err << "zelmo-scan: search stopped on " << failure << "\n";
         ok = false;
     }
-    return ok ? ScanExitOk : ScanExitCommandFailed;
+    if (!ok) {
+        return ScanExitCommandFailed;
+    }
+    return options.Check && diagnosis.Errors > 0 ? ScanExitCheckErrors : ScanExitOk;
 }

@@ -22,8 +22,19 @@ bool TScanSession::ListenUntil(const std::function<bool()>& done,
     return main_.PumpUntil(done, period);
 }
 
+void TScanSession::Remove(int index) {
+    const FOUND_DEVICE* entry = devices_.Get(index);
+    sightings_.Forget(entry);
+    refused_.erase(entry);
+    answered_.erase(entry);
+    devices_.Remove(index);
+}
+
 void TScanSession::Handle(TVIRoduviThread& thread) {
     const TAnswerResult result = ApplyAnswer(devices_, thread);
+    if (result.Entry) {
+        sightings_.Record(result.Entry, thread);
+    }
     if (result.Outcome == TAnswerOutcome::PasswordRefused) {
         refused_.insert(result.Entry);
     }

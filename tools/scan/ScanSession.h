@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagnose/Sightings.h"
 #include "search/FoundDeviceList.h"
 #include "search/MainThreadQueue.h"
 #include "search/VIRoduviThreadList.h"
@@ -33,6 +34,9 @@ public:
 
     FOUND_DEVICE_LIST& Devices() { return devices_; }
     const FOUND_DEVICE_LIST& Devices() const { return devices_; }
+    // Takes entry index out of the list together with everything noted about it, so that
+    // a later entry at the same address starts clean.
+    void Remove(int index);
     // True once the router of entry refused the password proof of a command of ours.
     bool PasswordRefused(const FOUND_DEVICE* entry) const { return refused_.count(entry) != 0; }
     // "ADDRESS: REASON" of every search thread whose search ended on an error.
@@ -40,6 +44,8 @@ public:
     // True when entry was added or updated by an answer since ForgetAnswers.
     bool Answered(const FOUND_DEVICE* entry) const { return answered_.count(entry) != 0; }
     void ForgetAnswers() { answered_.clear(); }
+    // Every distinct answer behind the entries.
+    const TAnswerSightings& Sightings() const { return sightings_; }
 
 private:
     void Handle(TVIRoduviThread& thread);
@@ -49,6 +55,7 @@ private:
     std::set<const FOUND_DEVICE*> refused_;
     std::vector<std::string> failures_;
     std::set<const FOUND_DEVICE*> answered_;
+    TAnswerSightings sightings_;
     // Last, so that the threads stop while the list they fill still exists.
     TVIRoduviThreadList threads_;
 };

@@ -104,8 +104,9 @@ bool ValueFits(const TSettingKey& key, const std::string& value) {
 std::string CheckSettings(const TSettingValues& values, std::span<const TSettingKey> keys,
                           const char* family) {
     for (const auto& [name, value] : values) {
-        const auto key = std::find_if(keys.begin(), keys.end(),
-                                      [&](const TSettingKey& k) { return name == k.Key; });
+        const auto key =
+            std::find_if(keys.begin(), keys.end(),
+                         [&setting = name](const TSettingKey& k) { return setting == k.Key; });
         if (key == keys.end()) {
             return std::string("unknown ") + family + " setting '" + name + "'";
         }

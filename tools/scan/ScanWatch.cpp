@@ -1,6 +1,7 @@
 #include "ScanWatch.h"
 
 #include "ScanSession.h"
+#include "report/DeviceReport.h"
 #include "search/LocalInterfaces.h"
 
 #include <nlohmann/json.hpp>
@@ -72,10 +73,10 @@ void CopyAnswered(const TScanSession& session, FOUND_DEVICE_LIST& answered) {
 // Takes a device that disappeared out of the session's list, so that it comes back
 // as found then, through whichever interface answers first.
 void RemoveDevice(TScanSession& session, const std::string& identity) {
-    FOUND_DEVICE_LIST& devices = session.Devices();
+    const FOUND_DEVICE_LIST& devices = session.Devices();
     for (int i = devices.Count() - 1; i >= 0; --i) {
         if (DeviceIdentity(*devices.Get(i)) == identity) {
-            devices.Remove(i);
+            session.Remove(i);
         }
     }
 }
@@ -102,11 +103,12 @@ std::string WatchLine(const TListEvent& event, std::time_t time, bool json) {
     }
     std::string line = IsoTime(time) + '\t' + ListEventName(event.Kind);
     for (const char* name : SummaryFields) {
-        line += '\t' + FieldValue(event, name);
+        line += '\t' + LineField(FieldValue(event, name));
     }
     for (std::size_t i = 0; i < event.Changes.size(); ++i) {
         const TFieldChange& change = event.Changes[i];
-        line += (i == 0 ? "\t" : "; ") + change.Name + ": " + change.Old + " -> " + change.New;
+        line += (i == 0 ? "\t" : "; ") + LineField(change.Name) + ": " + LineField(change.Old) +
+                " -> " + LineField(change.New);
     }
     return line;
 }

@@ -14,5 +14,6 @@
 int RunWatch(const TScanOptions& options, std::ostream& out);
 
 // One event as the watch prints it at time: a JSON object, or with json false its
-// tab-separated text; no line end.
+// tab-separated text, its fields escaped as in the device lines (LineField); no line
+// end.
 std::string WatchLine(const TListEvent& event, std::time_t time, bool json);
