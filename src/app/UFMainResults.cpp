@@ -57,9 +57,9 @@ void TFormVIRoduviMain::ResultHandler(TVIRoduviThread& thread) {
 
 void TFormVIRoduviMain::AddDeviceRow(FOUND_DEVICE& entry) {
     const TDeviceRow row = DeviceRow(entry);
-    auto* item = new TDeviceRowItem([this](const QTreeWidgetItem& row) {
+    auto* item = new TDeviceRowItem([this](const QTreeWidgetItem& shown) {
         return DeviceFindingsText(
-            ListView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(&row)));
+            ListView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(&shown)));
     });
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&entry)));
     item->setText(0, AnsiQ(row.Device));
