@@ -383,7 +383,7 @@ const TCheckCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Checks, CheckTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 TEST(DiagnosisTest, ErrorsComeFirstAndEveryDeviceKnowsItsFindings) {
     TScene scene;

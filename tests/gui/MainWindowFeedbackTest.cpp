@@ -1,3 +1,4 @@
+#include "Caption.h"
 #include "MainWindowFixture.h"
 #include "app/FeedbackTexts.h"
 #include "app/RadioGroup.h"
@@ -104,18 +105,7 @@ std::map<QString, QString> Captions(TFormVIRoduviMain& window) {
         objects += TextViewForm->findChildren<QObject*>();
     }
     for (QObject* object : objects) {
-        QString text;
-        if (auto* menu = qobject_cast<QMenu*>(object)) {
-            text = menu->title();
-        } else if (auto* action = qobject_cast<QAction*>(object)) {
-            text = action->text();
-        } else if (auto* label = qobject_cast<QLabel*>(object)) {
-            text = label->text();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
-            text = button->text();
-        } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
-            text = group->title();
-        }
+        const QString text = Caption(object);
         if (!object->objectName().isEmpty() && !text.isEmpty()) {
             captions[object->objectName()] = text;
         }

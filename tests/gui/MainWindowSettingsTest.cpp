@@ -1,3 +1,4 @@
+#include "Caption.h"
 #include "MainWindowFixture.h"
 #include "app/RadioGroup.h"
 #include "support/Log.h"
@@ -94,18 +95,8 @@ QStringList ColumnCaptions(const TFormVIRoduviMain& window) {
 QStringList AllCaptions(TFormVIRoduviMain& window) {
     QStringList captions{QStringLiteral("window=") + window.windowTitle()};
     for (QObject* object : window.findChildren<QObject*>()) {
-        QString text;
-        if (auto* menu = qobject_cast<QMenu*>(object)) {
-            text = menu->title();
-        } else if (auto* action = qobject_cast<QAction*>(object)) {
-            text = action->text();
-        } else if (auto* label = qobject_cast<QLabel*>(object)) {
-            text = label->text();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
-            text = button->text();
-        } else if (auto* group = qobject_cast<QGroupBox*>(object)) {
-            text = group->title();
-        } else {
+        const QString text = Caption(object);
+        if (text.isEmpty()) {
             continue;
         }
         captions << object->objectName() + QLatin1Char('=') + text;

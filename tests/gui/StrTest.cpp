@@ -187,7 +187,7 @@ void StrTest::keyTableCoversEveryKey() {
         [](const LANGUAGE_TEXT& a, const LANGUAGE_TEXT& b) { return a.Key < b.Key; }));
     // The field diagnostics' texts.
     for (int key = 140; key <= 160; ++key) {
-        QCOMPARE(keys.count(key), 1U);
+        QCOMPARE(rows.count(key) ? rows[key] : 0, 1);
     }
 }
 
