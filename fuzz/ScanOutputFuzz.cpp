@@ -1,8 +1,8 @@
 // The scanner's output of an answer from anyone on the network: an answer the search
 // takes gives exactly one text line of five tab-separated fields, and valid JSON.
 #include "FuzzCheck.h"
-#include "report/DeviceReport.h"
 #include "protocols/DeviceType.h"
+#include "report/DeviceReport.h"
 
 #include <nlohmann/json.hpp>
 

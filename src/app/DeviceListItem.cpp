@@ -195,5 +195,5 @@ bool TDeviceListItem::operator<(const QTreeWidgetItem& other) const {
 
 QVariant TDeviceListItem::data(int column, int role) const {
     return role == Qt::ToolTipRole && toolTip_ ? QVariant(toolTip_(device_))
-                                                : QTreeWidgetItem::data(column, role);
+                                               : QTreeWidgetItem::data(column, role);
 }

@@ -3,7 +3,9 @@
 #include "app/UFDiagnostics.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -20,6 +22,7 @@ private slots:
     void summaryOpensTheWindowWhoseDevicesSelectTheirRows();
     void infoPageListsTheSelectedDevicesFindings();
     void clearLeavesNoFindings();
+    void sortedAndFilteredRowsKeepTheirOwnFindings();
 
 private:
     QPushButton* Summary() {
@@ -131,6 +134,50 @@ void MainWindowFindingsTest::clearLeavesNoFindings() {
     QTRY_COMPARE(Summary()->text(),
                  QStringLiteral("1 devices on 0 interfaces: 0 errors, 0 warnings"));
     QCOMPARE(RowIcon(0), RowImage(0).pixmap(16).toImage());
+}
+
+// Sorting puts rows in another order than the devices: every mark, tooltip and choice
+// in the diagnostics window still belongs to its own device's row.
+void MainWindowFindingsTest::sortedAndFilteredRowsKeepTheirOwnFindings() {
+    QTreeWidget* list = fixture_->Window().ListView1;
+    QHeaderView* header = list->header();
+    const QPoint name(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                      header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+    // A new device makes the checks run again over the sorted rows.
+    fixture_->Deliver(fixture_->Thread(), GatewayRecord(5, "Attic", Ip(10, 77, 1, 50)));
+    QTRY_COMPARE(Summary()->text(),
+                 QStringLiteral("5 devices on 0 interfaces: 1 errors, 1 warnings"));
+    QStringList names;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        names << list->topLevelItem(row)->text(1);
+    }
+    QCOMPARE(names, (QStringList{"Attic", "Boiler A", "Boiler B", "Pumps", "Roof"}));
+
+    const QImage plainGateway = RowImage(0).pixmap(16).toImage();
+    QCOMPARE(RowIcon(0), plainGateway);
+    QCOMPARE(RowIcon(1), RowImage(0, TSeverity::Error).pixmap(16).toImage());
+    QCOMPARE(RowIcon(3), plainGateway);
+    QCOMPARE(RowIcon(4), RowImage(2, TSeverity::Warning).pixmap(16).toImage());
+    QCOMPARE(list->topLevelItem(3)->toolTip(0), QString());
+    QVERIFY(
+        list->topLevelItem(4)->toolTip(0).startsWith(QStringLiteral("Warning: router \"Roof\"")));
+
+    // The device chosen in the window is selected and shown even where the filter hid it.
+    auto* filter = fixture_->Window().findChild<QLineEdit*>(QStringLiteral("EditFilter"));
+    QVERIFY(filter);
+    filter->setText(QStringLiteral("Pumps"));
+    QVERIFY(list->topLevelItem(4)->isHidden());
+    QTest::mouseClick(Summary(), Qt::LeftButton);
+    auto* window =
+        fixture_->Window().findChild<TFormDiagnostics*>(QStringLiteral("FormDiagnostics"));
+    QVERIFY(window);
+    auto* findings = window->findChild<QTreeWidget*>(QStringLiteral("ListFindings"));
+    QVERIFY(findings);
+    findings->setCurrentItem(findings->topLevelItem(1));
+    QCOMPARE(list->currentItem(), list->topLevelItem(4));
+    QVERIFY(!list->currentItem()->isHidden());
+    QCOMPARE(filter->text(), QString());
 }
 
 QTEST_MAIN(MainWindowFindingsTest)

@@ -429,8 +429,10 @@ TEST_P(ScanToolWatchNameTest, TextLinesEscapeControlCharacters) {
     TListEvent event;
     event.Kind = TListEventKind::Changed;
     event.Identity = "gateway 02:5A:01:00:00:01";
-    event.Device = {{"family", "gateway"},        {"name", GetParam().Name},
-                    {"ip", "10.77.1.5"},          {"mac", "02:5A:01:00:00:01"},
+    event.Device = {{"family", "gateway"},
+                    {"name", GetParam().Name},
+                    {"ip", "10.77.1.5"},
+                    {"mac", "02:5A:01:00:00:01"},
                     {"interface", "10.77.1.1"}};
     event.Changes = {{"name", "Tor", GetParam().Name}};
     const std::time_t time = 1797127384;
@@ -445,7 +447,8 @@ TEST_P(ScanToolWatchNameTest, TextLinesEscapeControlCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ScanToolWatchNameTest,
                          testing::Values(TWatchNameCase{"Tor 2", "Tor 2"},
-                                         TWatchNameCase{"Tor\t2\nfake\tline", "Tor\\t2\\nfake\\tline"},
+                                         TWatchNameCase{"Tor\t2\nfake\tline",
+                                                        "Tor\\t2\\nfake\\tline"},
                                          TWatchNameCase{"back\\slash\r", "back\\\\slash\\r"},
                                          TWatchNameCase{"bell\x07\x7F", "bell\\x07\\x7F"}));
 
