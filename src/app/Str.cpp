@@ -144,6 +144,7 @@ constexpr LANGUAGE_TEXT Texts[] = {
     {186, "Open web page"},
     {187, "Copy MAC address"},
     {188, "The list could not be written:"},
+    {189, "Sort by"},
     {200, "The server sent the request on to an address without https"},
 };
 

@@ -433,6 +433,9 @@ private:
     QAction* copyRow_ = nullptr;
     QAction* openWebPage_ = nullptr;
     QAction* copyMac_ = nullptr;
+    // The list's sort by keyboard: one entry per column, as a click on its header.
+    QMenu* sortMenu_ = nullptr;
+    std::vector<QAction*> sortBy_;
     // The row of every device in the list, whatever its place after sorting.
     std::unordered_map<const FOUND_DEVICE*, TDeviceListItem*> rows_;
     int shownRows_ = 0;

@@ -71,6 +71,14 @@ void TFormVIRoduviMain::CreateListTools() {
     PopupMenu1->insertAction(mStartSearch, copyRow_);
     PopupMenu1->insertAction(mStartSearch, copyMac_);
     PopupMenu1->insertAction(mStartSearch, openWebPage_);
+    sortMenu_ = Named(new QMenu(PopupMenu1), "SortMenu");
+    for (int column = 0; column < DeviceListColumns; ++column) {
+        auto* sortBy = new QAction(sortMenu_);
+        sortBy->setObjectName(QStringLiteral("SortBy%1").arg(column));
+        sortMenu_->addAction(sortBy);
+        sortBy_.push_back(sortBy);
+    }
+    PopupMenu1->insertMenu(mStartSearch, sortMenu_);
     PopupMenu1->insertSeparator(mStartSearch);
 
     ListView1->header()->setSectionsClickable(true);
@@ -89,6 +97,10 @@ void TFormVIRoduviMain::ConnectListEvents() {
     connect(filterEdit_, &QLineEdit::textChanged, this, &TFormVIRoduviMain::ApplyFilter);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
             &TFormVIRoduviMain::ListView1ColumnClick);
+    for (int column = 0; column < DeviceListColumns; ++column) {
+        connect(sortBy_[column], &QAction::triggered, this,
+                [this, column] { ListView1ColumnClick(column); });
+    }
 }
 
 bool TFormVIRoduviMain::FilterKeyPress(const QKeyEvent& key) {
@@ -216,6 +228,10 @@ void TFormVIRoduviMain::PopupMenu1Popup() {
     copyRow_->setText(TranslateQ(185, "Copy"));
     openWebPage_->setText(TranslateQ(186, "Open web page"));
     copyMac_->setText(TranslateQ(187, "Copy MAC address"));
+    sortMenu_->setTitle(TranslateQ(189, "Sort by"));
+    for (int column = 0; column < DeviceListColumns; ++column) {
+        sortBy_[column]->setText(ListView1->headerItem()->text(column));
+    }
     const FOUND_DEVICE* device = SelectedDevice();
     copyRow_->setVisible(device != nullptr);
     openWebPage_->setVisible(device && DeviceCurrentAddress(*device).has_value());

@@ -69,6 +69,7 @@ private slots:
     void ctrlFAndEscapeWorkTheFilter();
     void ctrlCCopiesTheSelectedRow();
     void contextMenuOffersMacOnlyWhereThereIsOne();
+    void listMenuSortsAsTheHeaderDoes();
     void exportWritesEveryDeviceAsCsvThatReadsBack();
     void exportAsJsonLinesByTheChosenFileType();
     void failedExportTellsWhyAndLeavesNoFile();
@@ -310,6 +311,27 @@ void DeviceListTest::contextMenuOffersMacOnlyWhereThereIsOne() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("02:5A:01:00:00:01"));
     openPage->trigger();
     QCOMPARE(fixture_->OpenedUrls, std::vector<QString>{QStringLiteral("http://10.77.1.20/")});
+}
+
+// Sorting without the mouse: the list's menu (the Menu key or Shift+F10) has one entry
+// per column that acts as a click on its header.
+void DeviceListTest::listMenuSortsAsTheHeaderDoes() {
+    Gateway(1, "ten", Ip(10, 0, 0, 10));
+    Gateway(2, "nine", Ip(10, 0, 0, 9));
+    Gateway(3, "Alpha", Ip(10, 0, 0, 100));
+    Window().PopupMenu1Popup();
+    auto* byIp = Window().findChild<QAction*>(QStringLiteral("SortBy%1").arg(IpColumn));
+    auto* byName = Window().findChild<QAction*>(QStringLiteral("SortBy%1").arg(NameColumn));
+    QVERIFY(byIp && byName);
+    QCOMPARE(byIp->text(), List().headerItem()->text(IpColumn));
+
+    byIp->trigger();
+    QCOMPARE(Column(List(), IpColumn), (QStringList{"10.0.0.9", "10.0.0.10", "10.0.0.100"}));
+    byIp->trigger();
+    QCOMPARE(Column(List(), IpColumn), (QStringList{"10.0.0.100", "10.0.0.10", "10.0.0.9"}));
+    byName->trigger();
+    QCOMPARE(Column(List(), NameColumn), (QStringList{"Alpha", "nine", "ten"}));
+    QCOMPARE(List().header()->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 void DeviceListTest::exportWritesEveryDeviceAsCsvThatReadsBack() {
