@@ -15,8 +15,4 @@ inline constexpr LANGUAGE_TEXT Findings{157, "Findings"};
 inline constexpr LANGUAGE_TEXT SeverityHeader{158, "Severity"};
 inline constexpr LANGUAGE_TEXT KeyHeader{159, "Key"};
 inline constexpr LANGUAGE_TEXT MessageHeader{160, "Message"};
-
-inline QString Text(const LANGUAGE_TEXT& text) {
-    return TranslateQ(text.Key, text.Default);
-}
 } // namespace DiagnosticsTexts

@@ -28,8 +28,3 @@ inline constexpr LANGUAGE_TEXT PagesHintText{105, "Select a device"};
 // Under the pages of a router with Secure Connect, which takes no commands from here.
 inline constexpr LANGUAGE_TEXT ScNoteText{106,
                                           "Read-only here: this model is configured elsewhere"};
-
-// The text of text in the loaded language.
-inline QString TranslateQ(const LANGUAGE_TEXT& text) {
-    return TranslateQ(text.Key, text.Default);
-}

@@ -188,6 +188,10 @@ QString TranslateQ(int key, const char* defaultText) {
     return QString::fromStdU16String(Translate(key, defaultText));
 }
 
+QString TranslateQ(const LANGUAGE_TEXT& text) {
+    return TranslateQ(text.Key, text.Default);
+}
+
 QString AnsiQ(const std::string& text) {
     return QString::fromStdU16String(AnsiToWide(text));
 }

@@ -36,6 +36,9 @@ std::u16string Translate(int key, const std::string& defaultText);
 // Translate for widgets.
 QString TranslateQ(int key, const char* defaultText);
 
+// TranslateQ of a named text with its key and default.
+QString TranslateQ(const LANGUAGE_TEXT& text);
+
 // The program's 8-bit (Windows-1252) text for widgets.
 QString AnsiQ(const std::string& text);
 

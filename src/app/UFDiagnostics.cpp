@@ -35,15 +35,14 @@ QString FindingTextQ(const TFinding& finding) {
 }
 
 QString SeverityTextQ(TSeverity severity) {
-    return Text(severity == TSeverity::Error ? Error : Warning);
+    return TranslateQ(severity == TSeverity::Error ? Error : Warning);
 }
 
 TFormDiagnostics::TFormDiagnostics(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("FormDiagnostics"));
-    setWindowTitle(Text(Title));
+    // The captions follow the language at every ShowFindings, which always comes next.
     findings_ = Named(new QTreeWidget(this), "ListFindings");
     findings_->setColumnCount(3);
-    findings_->setHeaderLabels({Text(SeverityHeader), Text(KeyHeader), Text(MessageHeader)});
     findings_->setWordWrap(true);
     findings_->setSelectionMode(QAbstractItemView::SingleSelection);
     findings_->header()->setStretchLastSection(true);
@@ -54,8 +53,9 @@ TFormDiagnostics::TFormDiagnostics(QWidget* owner) : QDialog(owner) {
 }
 
 void TFormDiagnostics::ShowFindings(const TDiagnosis& diagnosis, const FOUND_DEVICE_LIST& devices) {
-    setWindowTitle(Text(Title));
-    findings_->setHeaderLabels({Text(SeverityHeader), Text(KeyHeader), Text(MessageHeader)});
+    setWindowTitle(TranslateQ(Title));
+    findings_->setHeaderLabels(
+        {TranslateQ(SeverityHeader), TranslateQ(KeyHeader), TranslateQ(MessageHeader)});
     findings_->clear();
     for (const TFinding& finding : diagnosis.Findings) {
         auto* item = new QTreeWidgetItem(findings_);

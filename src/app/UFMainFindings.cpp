@@ -100,20 +100,19 @@ void TFormVIRoduviMain::MarkRows() {
 }
 
 void TFormVIRoduviMain::ShowFindingsSummary() {
-    diagnosticsSummary_->setText(DiagnosticsTexts::Text(DiagnosticsTexts::Summary)
+    diagnosticsSummary_->setText(TranslateQ(DiagnosticsTexts::Summary)
                                      .arg(Devices.Count())
                                      .arg(Interfaces.size())
                                      .arg(diagnosis_.Errors)
                                      .arg(diagnosis_.Warnings));
-    mDiagnostics_->setText(DiagnosticsTexts::Text(DiagnosticsTexts::Title));
+    mDiagnostics_->setText(TranslateQ(DiagnosticsTexts::Title));
 }
 
 void TFormVIRoduviMain::ShowDeviceFindings() {
     const FOUND_DEVICE* device = SelectedDevice();
     const QString text = device ? DeviceFindingsText(Devices.IndexOf(device)) : QString();
-    const QString shown = text.isEmpty()
-                              ? QString()
-                              : DiagnosticsTexts::Text(DiagnosticsTexts::Findings) + ":\n" + text;
+    const QString shown =
+        text.isEmpty() ? QString() : TranslateQ(DiagnosticsTexts::Findings) + ":\n" + text;
     findings_->setText(shown);
     findingsDrav_->setText(shown);
 }
